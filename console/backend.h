@@ -1,0 +1,49 @@
+#pragma once
+// What the program needs from the machine it runs on: a place to show a page, keys, the local
+// time, a bell and a shell. The terminal backend provides it on ncursesw, the headless backend
+// for tests from a script.
+#include <string>
+
+#include "console/keys.h"
+#include "console/page.h"
+
+struct LocalTime {
+    int year = 2000;
+    int month = 1; // 1 to 12
+    int day = 1;
+    int hour = 0; // 0 to 23
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+enum class InputKind { key, timeout };
+
+struct Input {
+    InputKind kind = InputKind::timeout;
+    Key key;
+};
+
+struct ShellResult {
+    bool started = true;
+    std::string reason; // why the shell could not be started
+};
+
+class ConsoleBackend {
+public:
+    virtual ~ConsoleBackend() = default;
+    // Makes the terminal show this page and cursor; sends only what changed since the last call.
+    virtual void present(const Page& page, const CursorState& cursor) = 0;
+    // Waits at most timeoutMs for one decoded key. A terminal that goes away ends the program
+    // here rather than returning.
+    virtual Input waitForInput(int timeoutMs) = 0;
+    virtual LocalTime now() = 0;
+    virtual void bell() = 0;
+    // Runs the user's shell interactively below the hint already on `page`, then gives the
+    // terminal back to the program with `page` on it again.
+    virtual ShellResult runShell(const Page& page, const CursorState& cursor) = 0;
+    // Normal end: the terminal is restored and `page` stays on it, cursor where it says.
+    virtual void finish(const Page& page, const CursorState& cursor) = 0;
+    // Failure end: the terminal is restored first, then one line goes to standard error.
+    virtual void fail(const std::string& line) = 0;
+};

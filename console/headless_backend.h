@@ -1,0 +1,59 @@
+#pragma once
+// A backend with no terminal, for tests: keys and clock ticks come from a script, the clock is
+// whatever the test sets, bells are counted and shells recorded instead of run. When the program
+// asks for a key after the script's last step, the wait throws ScriptEnded, so a test can stop
+// the program anywhere and read the pages as they stand.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+struct ScriptEnded {};
+
+struct ShellRun {
+    std::string command;
+    Page page; // the page as it stood when the shell started
+};
+
+class HeadlessBackend : public ConsoleBackend {
+public:
+    LocalTime clock;
+    int bells = 0;
+    int presents = 0;
+    Page presented;
+    CursorState presentedCursor;
+    std::vector<ShellRun> shells;
+    std::string shellCommand = "/bin/sh";
+    ShellResult shellResult; // what the next shells answer
+    bool finished = false;
+    std::optional<std::string> failure;
+
+    // Script steps, taken in order by the program's key waits.
+    void press(const Key& key);
+    void press(std::initializer_list<Key> keys);
+    void type(const std::string& text); // one plain key per character
+    void tick(int seconds = 1);        // the wait times out and the clock moves on
+    void then(std::function<void()> action); // runs when the program next waits
+    bool scriptDone() const { return steps_.empty(); }
+
+    void present(const Page& page, const CursorState& cursor) override;
+    Input waitForInput(int timeoutMs) override;
+    LocalTime now() override { return clock; }
+    void bell() override { ++bells; }
+    ShellResult runShell(const Page& page, const CursorState& cursor) override;
+    void finish(const Page& page, const CursorState& cursor) override;
+    void fail(const std::string& line) override { failure = line; }
+
+private:
+    struct Step {
+        std::optional<Key> key;
+        int tickSeconds = 0;
+        std::function<void()> action;
+    };
+    std::deque<Step> steps_;
+};
+
+LocalTime addSeconds(const LocalTime& time, int seconds);

@@ -1,0 +1,27 @@
+#pragma once
+// A key is the text of one character, or two for an extended key: a zero and the scan code.
+#include <string>
+
+using Key = std::string;
+
+inline Key extendedKey(unsigned char scan) { return Key{'\0', static_cast<char>(scan)}; }
+inline Key plainKey(unsigned char code) { return Key(1, static_cast<char>(code)); }
+
+inline const Key keyEsc = plainKey(27);
+inline const Key keyEnter = plainKey(13);
+inline const Key keyBackspace = plainKey(8);
+inline const Key keyF1 = extendedKey(59);
+inline const Key keyHome = extendedKey(71);
+inline const Key keyUp = extendedKey(72);
+inline const Key keyPgUp = extendedKey(73);
+inline const Key keyLeft = extendedKey(75);
+inline const Key keyRight = extendedKey(77);
+inline const Key keyEnd = extendedKey(79);
+inline const Key keyDown = extendedKey(80);
+inline const Key keyPgDn = extendedKey(81);
+inline const Key keyDel = extendedKey(83);
+inline const Key keyAltR = extendedKey(19);
+inline const Key keyAltS = extendedKey(31);
+inline const Key keyAltD = extendedKey(32);
+inline const Key keyAltG = extendedKey(34);
+inline const Key keyAltC = extendedKey(46);

@@ -1,0 +1,66 @@
+#include "console/page.h"
+
+#include "console/backend.h"
+
+namespace {
+
+bool onScreen(int row, int column) {
+    return row >= 1 && row <= screenRows && column >= 1 && column <= screenColumns;
+}
+
+Cell makeCell(std::uint8_t ch, int fg, int bg) {
+    return Cell{ch, static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7),
+                (fg & 16) != 0};
+}
+
+} // namespace
+
+Console makeConsole(ConsoleBackend& backend) {
+    Console console;
+    console.backend = &backend;
+    return console;
+}
+
+Page& activePage(Console& console) { return console.pages[console.activePage]; }
+const Page& activePage(const Console& console) { return console.pages[console.activePage]; }
+
+void copyPage(Console& console, int from, int to) { console.pages[to] = console.pages[from]; }
+
+void showPage(Console& console, int page) { console.activePage = page; }
+
+void clearActivePage(Console& console) { activePage(console) = Page{}; }
+
+void writeText(Console& console, int row, int column, std::string_view text, int fg, int bg) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int c = column + static_cast<int>(i);
+        if (onScreen(row, c))
+            activePage(console).at(row, c) = makeCell(static_cast<std::uint8_t>(text[i]), fg, bg);
+    }
+}
+
+void writeRepeated(Console& console, int row, int column, std::uint8_t ch, int count, int fg,
+                   int bg) {
+    for (int i = 0; i < count; ++i)
+        if (onScreen(row, column + i)) activePage(console).at(row, column + i) = makeCell(ch, fg, bg);
+}
+
+void setCellColour(Console& console, int row, int column, int fg, int bg) {
+    if (!onScreen(row, column)) return;
+    Cell& cell = activePage(console).at(row, column);
+    cell = makeCell(cell.ch, fg, bg);
+}
+
+std::uint8_t readCharacter(const Console& console, int row, int column) {
+    return onScreen(row, column) ? activePage(console).at(row, column).ch : ' ';
+}
+
+void moveCursor(Console& console, int row, int column) {
+    console.cursor.row = row;
+    console.cursor.column = column;
+}
+
+void setCursorVisible(Console& console, bool visible) { console.cursor.visible = visible; }
+
+void presentScreen(Console& console) {
+    console.backend->present(activePage(console), console.cursor);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The page model: four 80 x 25 pages of code-page-437 cells that the screens draw into. Only the
+// backend ever turns a page into terminal output, so drawing never touches the terminal directly.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+class ConsoleBackend;
+
+constexpr int screenRows = 25;
+constexpr int screenColumns = 80;
+constexpr int pageCount = 4;
+
+// A foreground of 16 to 31 means the colour 16 lower, blinking; backgrounds are 0 to 7.
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool blink = false;
+    bool operator==(const Cell&) const = default;
+};
+
+struct Page {
+    std::array<Cell, screenRows * screenColumns> cells{};
+    // row and column count from 1, as everywhere on screen
+    Cell& at(int row, int column) { return cells[(row - 1) * screenColumns + (column - 1)]; }
+    const Cell& at(int row, int column) const {
+        return cells[(row - 1) * screenColumns + (column - 1)];
+    }
+    bool operator==(const Page&) const = default;
+};
+
+struct CursorState {
+    int row = 1;
+    int column = 1;
+    bool visible = false;
+    bool operator==(const CursorState&) const = default;
+};
+
+// One page is both shown and written to; the others hold what lies beneath the overlays.
+struct Console {
+    std::array<Page, pageCount> pages{};
+    int activePage = 0;
+    CursorState cursor;
+    ConsoleBackend* backend = nullptr;
+};
+
+Console makeConsole(ConsoleBackend& backend);
+
+Page& activePage(Console& console);
+const Page& activePage(const Console& console);
+void copyPage(Console& console, int from, int to);
+void showPage(Console& console, int page);
+void clearActivePage(Console& console);
+
+// Writes clip at the screen's edge: nothing wraps, nothing scrolls.
+void writeText(Console& console, int row, int column, std::string_view text, int fg, int bg);
+void writeRepeated(Console& console, int row, int column, std::uint8_t ch, int count, int fg,
+                   int bg);
+void setCellColour(Console& console, int row, int column, int fg, int bg);
+std::uint8_t readCharacter(const Console& console, int row, int column);
+
+void moveCursor(Console& console, int row, int column);
+void setCursorVisible(Console& console, bool visible);
+
+// Hands the visible page to the terminal: called before every key wait and before slow work.
+void presentScreen(Console& console);

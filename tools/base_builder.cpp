@@ -1,0 +1,1 @@
+#include "tools/base_builder.h"
