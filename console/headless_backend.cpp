@@ -2,17 +2,23 @@
 
 #include <chrono>
 
-void HeadlessBackend::press(const Key& key) { steps_.push_back(Step{key, 0, {}}); }
+void HeadlessBackend::press(const Key& key) {
+    steps_.push_back(Step{key, 0, {}});
+}
 
 void HeadlessBackend::press(std::initializer_list<Key> keys) {
-    for (const Key& key : keys) press(key);
+    for (const Key& key : keys)
+        press(key);
 }
 
 void HeadlessBackend::type(const std::string& text) {
-    for (char c : text) press(Key(1, c));
+    for (char c : text)
+        press(Key(1, c));
 }
 
-void HeadlessBackend::tick(int seconds) { steps_.push_back(Step{std::nullopt, seconds, {}}); }
+void HeadlessBackend::tick(int seconds) {
+    steps_.push_back(Step{std::nullopt, seconds, {}});
+}
 
 void HeadlessBackend::then(std::function<void()> action) {
     steps_.push_back(Step{std::nullopt, 0, std::move(action)});
@@ -24,7 +30,8 @@ void HeadlessBackend::present(const Page& page, const CursorState& cursor) {
     ++presents;
 }
 
-Input HeadlessBackend::waitForInput(int) {
+Input HeadlessBackend::waitForInput(int timeoutMs) {
+    lastTimeoutMs = timeoutMs;
     while (!steps_.empty()) {
         Step step = std::move(steps_.front());
         steps_.pop_front();

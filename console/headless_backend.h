@@ -19,10 +19,11 @@ struct ShellRun {
 };
 
 class HeadlessBackend : public ConsoleBackend {
-public:
+  public:
     LocalTime clock;
     int bells = 0;
     int presents = 0;
+    int lastTimeoutMs = -1; // how long the program last asked to wait
     Page presented;
     CursorState presentedCursor;
     std::vector<ShellRun> shells;
@@ -34,8 +35,8 @@ public:
     // Script steps, taken in order by the program's key waits.
     void press(const Key& key);
     void press(std::initializer_list<Key> keys);
-    void type(const std::string& text); // one plain key per character
-    void tick(int seconds = 1);        // the wait times out and the clock moves on
+    void type(const std::string& text);      // one plain key per character
+    void tick(int seconds = 1);              // the wait times out and the clock moves on
     void then(std::function<void()> action); // runs when the program next waits
     bool scriptDone() const { return steps_.empty(); }
 
@@ -47,7 +48,7 @@ public:
     void finish(const Page& page, const CursorState& cursor) override;
     void fail(const std::string& line) override { failure = line; }
 
-private:
+  private:
     struct Step {
         std::optional<Key> key;
         int tickSeconds = 0;

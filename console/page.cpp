@@ -21,14 +21,33 @@ Console makeConsole(ConsoleBackend& backend) {
     return console;
 }
 
-Page& activePage(Console& console) { return console.pages[console.activePage]; }
-const Page& activePage(const Console& console) { return console.pages[console.activePage]; }
+Page& activePage(Console& console) {
+    return console.pages[console.activePage];
+}
+const Page& activePage(const Console& console) {
+    return console.pages[console.activePage];
+}
 
-void copyPage(Console& console, int from, int to) { console.pages[to] = console.pages[from]; }
+void copyPage(Console& console, int from, int to) {
+    console.pages[to] = console.pages[from];
+}
 
-void showPage(Console& console, int page) { console.activePage = page; }
+void showPage(Console& console, int page) {
+    console.activePage = page;
+}
 
-void clearActivePage(Console& console) { activePage(console) = Page{}; }
+void clearActivePage(Console& console) {
+    activePage(console) = Page{};
+}
+
+void openOverlay(Console& console) {
+    copyPage(console, console.activePage, console.activePage + 1);
+    showPage(console, console.activePage + 1);
+}
+
+void closeOverlay(Console& console) {
+    showPage(console, console.activePage - 1);
+}
 
 void writeText(Console& console, int row, int column, std::string_view text, int fg, int bg) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -41,7 +60,8 @@ void writeText(Console& console, int row, int column, std::string_view text, int
 void writeRepeated(Console& console, int row, int column, std::uint8_t ch, int count, int fg,
                    int bg) {
     for (int i = 0; i < count; ++i)
-        if (onScreen(row, column + i)) activePage(console).at(row, column + i) = makeCell(ch, fg, bg);
+        if (onScreen(row, column + i))
+            activePage(console).at(row, column + i) = makeCell(ch, fg, bg);
 }
 
 void setCellColour(Console& console, int row, int column, int fg, int bg) {
@@ -59,7 +79,9 @@ void moveCursor(Console& console, int row, int column) {
     console.cursor.column = column;
 }
 
-void setCursorVisible(Console& console, bool visible) { console.cursor.visible = visible; }
+void setCursorVisible(Console& console, bool visible) {
+    console.cursor.visible = visible;
+}
 
 void presentScreen(Console& console) {
     console.backend->present(activePage(console), console.cursor);

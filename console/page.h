@@ -53,6 +53,11 @@ void copyPage(Console& console, int from, int to);
 void showPage(Console& console, int page);
 void clearActivePage(Console& console);
 
+// Overlays stack one page up: opening copies the shown page to the next and shows that; closing
+// shows the page below again, which was never written meanwhile, so nothing needs redrawing.
+void openOverlay(Console& console);
+void closeOverlay(Console& console);
+
 // Writes clip at the screen's edge: nothing wraps, nothing scrolls.
 void writeText(Console& console, int row, int column, std::string_view text, int fg, int bg);
 void writeRepeated(Console& console, int row, int column, std::uint8_t ch, int count, int fg,

@@ -1,0 +1,59 @@
+#include "app/flow.h"
+
+#include "app/startup.h"
+#include "console/backend.h"
+#include "console/screen_kit.h"
+#include "msgbase/file_error.h"
+#include "screens/conference_list.h"
+
+namespace {
+
+RunState startUp(Console& console, const ReaderConfig& config) {
+    RunState state;
+    state.config = config;
+    state.dateText = buildDateText(console.backend->now());
+    showPage(console, 0);
+    setCursorVisible(console, false);
+    paintBackground(console);
+    return state;
+}
+
+// Each screen returns where control goes next, so leaving one never nests the next inside it.
+NextScreen runScreen(Console& console, RunState& state, NextScreen screen) {
+    switch (screen) {
+    case NextScreen::conferenceList: return runConferenceList(console, state);
+    case NextScreen::exit: break;
+    }
+    return NextScreen::exit;
+}
+
+void showClosingBox(Console& console) {
+    showPage(console, 0);
+    drawWindow(console, 15, 0, 11, 3, 17, 46);
+    writeText(console, 13, 19, "Thank you for using ", 15, 0);
+    writeText(console, 13, 39, "VeyOfflineMessageReader", 11, 0);
+    writeText(console, 13, 62, "!", 15, 0);
+    moveCursor(console, 24, 1);
+    setCursorVisible(console, true);
+    console.backend->finish(activePage(console), console.cursor);
+}
+
+int endWithFileError(Console& console, const FileError& error) {
+    console.backend->fail(describeFileError(error));
+    return 1;
+}
+
+} // namespace
+
+int runProgram(Console& console, const ReaderConfig& config) {
+    try {
+        RunState state = startUp(console, config);
+        NextScreen next = NextScreen::conferenceList;
+        while (next != NextScreen::exit)
+            next = runScreen(console, state, next);
+        showClosingBox(console);
+        return 0;
+    } catch (const FileError& error) {
+        return endWithFileError(console, error);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The one-line input field of the number prompts and the file-name prompt: yellow cells filled
+// with the text and padded with dark-shade blocks.
+#include <string>
+
+#include "console/page.h"
+
+constexpr unsigned char padCharacter = 178;
+
+struct LineEditor {
+    std::string text;
+    int row = 13;
+    int column = 1;
+    int width = 6;
+    int cursor = 1; // cell of the field, 1 to width
+};
+
+// Edits until Esc or Enter; both hand back the text typed so far, and the cursor is hidden.
+void editLine(Console& console, LineEditor& editor);
+
+// The boxes over the current screen; the caller has opened the overlay and closes it.
+std::string promptConferenceNumber(Console& console);
+std::string promptMessageNumber(Console& console);
+
+// The number a prompt's text begins with, leading blanks skipped; 0 when it begins with none.
+long leadingNumber(const std::string& text);

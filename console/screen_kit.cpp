@@ -1,0 +1,93 @@
+#include "console/screen_kit.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int clockRow = 25;
+constexpr int clockHourColumn = 73;
+constexpr int clockMinutesColumn = 75;
+
+std::string twoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+void showClockMinutesSeconds(Console& console, const LocalTime& time) {
+    writeText(console, clockRow, clockMinutesColumn,
+              ":" + twoDigits(time.minute) + ":" + twoDigits(time.second), 15, 0);
+}
+
+// Sleeping a little past the boundary makes the next reading fall inside the new second.
+int millisecondsToNextSecond(const LocalTime& time) {
+    return 1000 - time.millisecond + 2;
+}
+
+} // namespace
+
+void drawWindow(Console& console, int fg, int bg, int top, int height, int left, int width) {
+    writeRepeated(console, top, left, 218, 1, fg, bg);
+    writeRepeated(console, top, left + 1, 196, width, fg, bg);
+    writeRepeated(console, top, left + width + 1, 191, 1, fg, bg);
+    for (int row = top + 1; row <= top + height; ++row) {
+        writeRepeated(console, row, left, 179, 1, fg, bg);
+        writeRepeated(console, row, left + 1, ' ', width, fg, bg);
+        writeRepeated(console, row, left + width + 1, 179, 1, fg, bg);
+    }
+    int bottom = top + height + 1;
+    writeRepeated(console, bottom, left, 192, 1, fg, bg);
+    writeRepeated(console, bottom, left + 1, 196, width, fg, bg);
+    writeRepeated(console, bottom, left + width + 1, 217, 1, fg, bg);
+
+    for (int row = top + 1; row <= top + height + 2; ++row)
+        recolourCells(console, row, left + width + 2, left + width + 3, 8, 0);
+    recolourCells(console, top + height + 2, left + 2, left + width + 1, 8, 0);
+}
+
+void recolourCells(Console& console, int row, int firstCol, int lastCol, int fg, int bg) {
+    for (int column = firstCol; column <= lastCol; ++column)
+        setCellColour(console, row, column, fg, bg);
+}
+
+void drawStatusLine(Console& console, const std::string& dateText) {
+    writeRepeated(console, 24, 33, 180, 1, 1, 0);
+    writeRepeated(console, 24, 34, ' ', 13, 1, 0);
+    writeRepeated(console, 24, 47, 195, 1, 1, 0);
+    writeText(console, 24, 34, " F1 for help ", 15, 4);
+    writeText(console, 25, 1, dateText, 15, 0);
+    writeText(console, 25, 23, " Ondrel Offline Message Reader v2.0 ", 15, 0);
+}
+
+int clockHour(int hour) {
+    return hour > 12 ? hour - 12 : hour;
+}
+
+void showClockHour(Console& console, const LocalTime& time) {
+    writeText(console, clockRow, clockHourColumn, twoDigits(clockHour(time.hour)), 15, 0);
+}
+
+Key waitForKey(Console& console) {
+    showClockHour(console, console.backend->now());
+    return waitForAnyKey(console);
+}
+
+Key waitForAnyKey(Console& console) {
+    LocalTime previous = console.backend->now();
+    for (;;) {
+        LocalTime time = console.backend->now();
+        // A wait that sleeps across the top of the hour still sees the hour change, just as a
+        // wait that is running during its first second does.
+        if ((time.minute == 0 && time.second == 0) || time.hour != previous.hour)
+            showClockHour(console, time);
+        showClockMinutesSeconds(console, time);
+        presentScreen(console);
+        Input input = console.backend->waitForInput(millisecondsToNextSecond(time));
+        if (input.kind == InputKind::key) return input.key;
+        previous = time;
+    }
+}
+
+void beep(Console& console) {
+    console.backend->bell();
+}

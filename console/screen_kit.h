@@ -1,0 +1,21 @@
+#pragma once
+// The drawing and input pieces every screen is made of: framed windows with shadows, recoloured
+// bars, the status line, the running clock and the key wait that keeps it running.
+#include <string>
+
+#include "console/backend.h"
+#include "console/page.h"
+
+void drawWindow(Console& console, int fg, int bg, int top, int height, int left, int width);
+void recolourCells(Console& console, int row, int firstCol, int lastCol, int fg, int bg);
+void drawStatusLine(Console& console, const std::string& dateText);
+
+// The clock's hour in 12-hour form without AM/PM: 13 to 23 become 1 to 11, 0 and 12 stay.
+int clockHour(int hour);
+void showClockHour(Console& console, const LocalTime& time);
+
+// Both waits send the visible page to the terminal and then sleep until a key or the next whole
+// second, so an idle reader costs nothing while the clock stays exact to the second.
+Key waitForKey(Console& console);
+Key waitForAnyKey(Console& console);
+void beep(Console& console);

@@ -1,0 +1,32 @@
+#include "console/shell_escape.h"
+
+#include <string>
+
+#include "console/screen_kit.h"
+
+namespace {
+
+constexpr const char* programName = "VeyOfflineMessageReader";
+
+void showShellFailure(Console& console, const std::string& reason) {
+    constexpr int innerWidth = 58;
+    drawWindow(console, 15, 4, 10, 3, 10, innerWidth);
+    writeText(console, 11, 12, "The shell could not be started:", 15, 4);
+    writeText(console, 12, 12, reason.substr(0, innerWidth - 2), 14, 4);
+    writeText(console, 14, 32, " Press any key ", 4, 7);
+    waitForAnyKey(console);
+}
+
+} // namespace
+
+void shellEscape(Console& console) {
+    for (int row = 1; row <= screenRows; ++row)
+        writeRepeated(console, row, 1, ' ', 80, 7, 0);
+    const std::string hint = "Type EXIT to return to ";
+    writeText(console, 1, 1, hint, 7, 0);
+    writeText(console, 1, 1 + static_cast<int>(hint.size()), programName, 11, 0);
+    moveCursor(console, 1, 1 + static_cast<int>(hint.size() + std::string(programName).size()));
+
+    ShellResult result = console.backend->runShell(activePage(console), console.cursor);
+    if (!result.started) showShellFailure(console, result.reason);
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include "console/page.h"
+#include "screens/run_state.h"
+
+NextScreen runConferenceList(Console& console, RunState& state);

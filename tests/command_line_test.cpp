@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/command_line.h"
+
+TEST(CommandLine, RunsOnlyWithoutArguments) {
+    struct Case {
+        std::vector<const char*> args;
+        bool run;
+        int status;
+        bool toStandardError;
+    } cases[] = {
+        {{"veyomr"}, true, 0, false},
+        {{"veyomr", "--version"}, false, 0, false},
+        {{"veyomr", "--help"}, false, 2, true},
+        {{"veyomr", "VEYOMR.CFG"}, false, 2, true},
+        {{"veyomr", "--version", "x"}, false, 2, true},
+        {{"veyomr", ""}, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "(none)");
+        EXPECT_EQ(line.run, c.run);
+        EXPECT_EQ(line.exitStatus, c.status);
+        EXPECT_EQ(line.toStandardError, c.toStandardError);
+    }
+}
+
+TEST(CommandLine, VersionAndUsageSayWhatTheyShould) {
+    const char* version[] = {"veyomr", "--version"};
+    EXPECT_EQ(parseCommandLine(2, version).output, std::string("veyomr ") + VEYOMR_VERSION + "\n");
+    const char* bad[] = {"veyomr", "-x"};
+    std::string usage = parseCommandLine(2, bad).output;
+    EXPECT_NE(usage.find("usage: veyomr"), std::string::npos);
+    EXPECT_NE(usage.find("VEYOMR.CFG"), std::string::npos);
+    EXPECT_NE(usage.find("4."), std::string::npos);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Drives screens on the headless backend: a test scripts keys, runs the code until the script
+// runs out, then reads the pages as they stand.
+#include <string>
+
+#include "console/headless_backend.h"
+
+struct Harness {
+    HeadlessBackend backend;
+    Console console = makeConsole(backend);
+
+    Harness() { backend.clock = LocalTime{2026, 12, 22, 14, 30, 5, 0}; }
+
+    // Runs `body` until it returns or asks for a key past the script's end; true when it
+    // returned by itself.
+    template <class Body> bool run(Body body) {
+        try {
+            body();
+            return true;
+        } catch (const ScriptEnded&) {
+            return false;
+        }
+    }
+
+    // The characters of a row of a page, columns first to last, as raw code-page-437 bytes.
+    std::string text(int page, int row, int first = 1, int last = screenColumns) const {
+        std::string result;
+        for (int column = first; column <= last; ++column)
+            result += static_cast<char>(console.pages[page].at(row, column).ch);
+        return result;
+    }
+    std::string shownText(int row, int first = 1, int last = screenColumns) const {
+        return text(console.activePage, row, first, last);
+    }
+    const Cell& cell(int page, int row, int column) const {
+        return console.pages[page].at(row, column);
+    }
+};
