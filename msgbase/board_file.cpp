@@ -1,0 +1,130 @@
+#include "msgbase/board_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "msgbase/file_error.h"
+
+namespace {
+
+// Only ASCII letters fold: DOS names hold nothing else that has a case.
+char foldCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return foldCase(x) == foldCase(y);
+           });
+}
+
+bool pathIsMissing(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// Every name in `directory` that matches `name` without regard to case.
+std::vector<std::string> namesMatchingIgnoringCase(const std::string& directory,
+                                                   const std::string& name) {
+    std::vector<std::string> matches;
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) return matches;
+        throwFileError(directory, errno);
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (sameNameIgnoringCase(entry->d_name, name)) matches.push_back(entry->d_name);
+    }
+    ::closedir(listing);
+    return matches;
+}
+
+} // namespace
+
+std::string findBoardFile(const std::string& messageBaseDir, const std::string& fileName) {
+    std::string exactPath = messageBaseDir + fileName;
+    if (!pathIsMissing(exactPath)) return exactPath;
+
+    // The prefix may end inside a name ("base/board-"), so the split is made on the whole path.
+    std::string::size_type slash = exactPath.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : exactPath.substr(0, slash + 1);
+    std::string directoryPrefix = slash == std::string::npos ? "" : directory;
+    std::string name = slash == std::string::npos ? exactPath : exactPath.substr(slash + 1);
+
+    std::vector<std::string> matches = namesMatchingIgnoringCase(directory, name);
+    if (matches.empty()) return exactPath;
+    return directoryPrefix + *std::min_element(matches.begin(), matches.end());
+}
+
+BoardFile openBoardFile(const std::string& messageBaseDir, const std::string& fileName,
+                        BoardOpen mode) {
+    BoardFile file;
+    file.path = findBoardFile(messageBaseDir, fileName);
+    int flags = mode == BoardOpen::readOnly ? O_RDONLY : O_RDWR | O_CREAT;
+    // The shell escape must not hand the board's files to the command it runs.
+    file.descriptor = ::open(file.path.c_str(), flags | O_CLOEXEC, 0666);
+    if (file.descriptor < 0) {
+        if (errno == ENOENT && mode == BoardOpen::readOnly) return file;
+        throwFileError(file.path, errno);
+    }
+    // A directory opens read-only without complaint; refusing it here keeps its size from being
+    // counted as records.
+    struct stat status;
+    int error = ::fstat(file.descriptor, &status) != 0 ? errno : 0;
+    if (error == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+    if (error != 0) {
+        closeBoardFile(file);
+        throwFileError(file.path, error);
+    }
+    return file;
+}
+
+void closeBoardFile(BoardFile& file) {
+    if (file.descriptor >= 0) ::close(file.descriptor);
+    file.descriptor = -1;
+}
+
+std::int64_t boardFileLength(const BoardFile& file) {
+    if (file.descriptor < 0) return 0;
+    struct stat status;
+    if (::fstat(file.descriptor, &status) != 0) throwFileError(file.path, errno);
+    return status.st_size;
+}
+
+std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int64_t size) {
+    if (file.descriptor < 0 || offset < 0 || size <= 0) return {};
+    // Sized by what the file holds, so a wild length in a record never allocates beyond it.
+    std::int64_t available = std::max<std::int64_t>(0, boardFileLength(file) - offset);
+    std::string bytes(static_cast<std::size_t>(std::min(size, available)), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t got = ::pread(file.descriptor, bytes.data() + done, bytes.size() - done,
+                              static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throwFileError(file.path, errno);
+        if (got == 0) break; // the file shrank since its length was taken
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void writeBoardBytes(const BoardFile& file, std::int64_t offset, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = ::pwrite(file.descriptor, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) throwFileError(file.path, errno);
+        if (put == 0) throwFileError(file.path, EIO);
+        done += static_cast<std::size_t>(put);
+    }
+    while (::fsync(file.descriptor) != 0) {
+        if (errno != EINTR) throwFileError(file.path, errno);
+    }
+}

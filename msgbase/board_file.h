@@ -1,0 +1,39 @@
+#pragma once
+// Opening and reading the board's files. The board lives on a DOS machine's directory, often
+// copied with its names in another letter case, and the reader must never leave anything behind
+// in it, so every open goes through here.
+#include <cstdint>
+#include <string>
+
+enum class BoardOpen {
+    readOnly,         // a missing file is not an error: the caller reads it as empty
+    readWriteOrCreate // the one file the program writes; created only when no name matches
+};
+
+// An open board file. `descriptor` is -1 when the file does not exist (read-only opens only).
+struct BoardFile {
+    int descriptor = -1;
+    std::string path; // the name actually opened, for error messages
+};
+
+// The path of `fileName` under the `messageBaseDir` prefix (put verbatim before the name): the
+// exact name when it exists, otherwise an entry of the same directory whose name matches without
+// regard to ASCII letter case (the first such entry in byte order when several do), otherwise the
+// exact name.
+std::string findBoardFile(const std::string& messageBaseDir, const std::string& fileName);
+
+// Opens the file found by findBoardFile. Any failure other than a missing file (read-only opens)
+// throws FileError.
+BoardFile openBoardFile(const std::string& messageBaseDir, const std::string& fileName,
+                        BoardOpen mode);
+void closeBoardFile(BoardFile& file);
+
+// The file's length in bytes; 0 for a missing file.
+std::int64_t boardFileLength(const BoardFile& file);
+
+// Up to `size` bytes from `offset`, fewer when the file ends first; nothing for a missing file.
+std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int64_t size);
+
+// Writes all of `bytes` at `offset` (a gap past the end reads back as zero bytes) and waits until
+// they are on disk: the board may read the file the moment the reader is left.
+void writeBoardBytes(const BoardFile& file, std::int64_t offset, const std::string& bytes);

@@ -1,0 +1,45 @@
+#include "msgbase/conference_file.h"
+
+#include <algorithm>
+
+#include "msgbase/file_names.h"
+#include "msgbase/little_endian.h"
+
+namespace {
+
+constexpr std::size_t nameFieldSize = 41;
+constexpr std::size_t highNumberOffset = 47;
+
+} // namespace
+
+ConferenceFile openConferenceFile(const std::string& messageBaseDir) {
+    return {openBoardFile(messageBaseDir, conferenceFileNameOnDisk, BoardOpen::readOnly)};
+}
+
+void closeConferenceFile(ConferenceFile& conferences) {
+    closeBoardFile(conferences.file);
+}
+
+int readConferenceCount(const ConferenceFile& conferences) {
+    std::int64_t records = boardFileLength(conferences.file) / conferenceRecordSize;
+    return static_cast<int>(std::min<std::int64_t>(records, INT32_MAX));
+}
+
+ConferenceRecord readConferenceRecord(const ConferenceFile& conferences, int conferenceNumber) {
+    // A partial record past the last whole one describes no conference.
+    if (conferenceNumber < 1 || conferenceNumber > readConferenceCount(conferences)) return {};
+    std::int64_t offset = std::int64_t{conferenceNumber - 1} * conferenceRecordSize;
+    return decodeConferenceRecord(readBoardBytes(conferences.file, offset, conferenceRecordSize));
+}
+
+ConferenceRecord decodeConferenceRecord(std::string_view record) {
+    std::string padded(record.substr(0, conferenceRecordSize));
+    padded.resize(conferenceRecordSize, '\0');
+    std::string_view field = std::string_view(padded).substr(0, nameFieldSize);
+
+    ConferenceRecord decoded;
+    std::size_t end = field.find('\0');
+    decoded.name = field.substr(0, end == std::string_view::npos ? conferenceNameLength : end);
+    decoded.highNumber = decodeLong(padded, highNumberOffset);
+    return decoded;
+}

@@ -1,0 +1,87 @@
+#include "msgbase/header_file.h"
+
+#include <algorithm>
+
+#include "msgbase/file_names.h"
+#include "msgbase/little_endian.h"
+
+namespace {
+
+constexpr std::size_t fromNameOffset = 0;
+constexpr std::size_t toNameOffset = 61;
+constexpr std::size_t subjectOffset = 122;
+constexpr std::size_t dateStampOffset = 264;
+constexpr std::size_t textOffsetOffset = 295;
+constexpr std::size_t textLengthOffset = 299;
+constexpr std::size_t messageNumberOffset = 303;
+constexpr std::size_t replyToOffset = 307;
+constexpr std::size_t statusFlagsOffset = 319;
+
+TextField textFieldAt(std::string_view record, std::size_t offset) {
+    TextField field{};
+    std::copy_n(record.begin() + static_cast<std::ptrdiff_t>(offset), textFieldSize, field.begin());
+    return field;
+}
+
+std::int64_t recordOffset(int index) {
+    return std::int64_t{index - 1} * headerRecordSize;
+}
+
+} // namespace
+
+HeaderFile openHeaderFile(const std::string& messageBaseDir, int conferenceNumber) {
+    std::string name = conferenceFileName(conferenceNumber, headerExtension);
+    if (name.empty()) return {};
+    return {openBoardFile(messageBaseDir, name, BoardOpen::readOnly)};
+}
+
+void closeHeaderFile(HeaderFile& headers) {
+    closeBoardFile(headers.file);
+}
+
+int headerCount(const HeaderFile& headers) {
+    std::int64_t records = boardFileLength(headers.file) / headerRecordSize;
+    return static_cast<int>(std::min<std::int64_t>(records, INT32_MAX));
+}
+
+int readMessageCount(const std::string& messageBaseDir, int conferenceNumber) {
+    HeaderFile headers = openHeaderFile(messageBaseDir, conferenceNumber);
+    int count = headerCount(headers);
+    closeHeaderFile(headers);
+    return count;
+}
+
+MessageHeader readHeader(const HeaderFile& headers, int index) {
+    // A partial record past the last whole one belongs to no message.
+    if (index < 1 || index > headerCount(headers)) return {};
+    return decodeHeaderRecord(readBoardBytes(headers.file, recordOffset(index), headerRecordSize));
+}
+
+std::uint8_t readStatusFlags(const HeaderFile& headers, int index) {
+    if (index < 1 || index > headerCount(headers)) return 0;
+    std::string flags = readBoardBytes(headers.file, recordOffset(index) + statusFlagsOffset, 1);
+    if (flags.empty()) return 0;
+    return static_cast<std::uint8_t>(flags[0]);
+}
+
+std::string fieldValue(const TextField& field) {
+    auto end = std::find(field.begin(), field.end(), '\0');
+    return std::string(field.begin(), end);
+}
+
+MessageHeader decodeHeaderRecord(std::string_view record) {
+    std::string padded(record.substr(0, headerRecordSize));
+    padded.resize(headerRecordSize, '\0');
+
+    MessageHeader header;
+    header.fromName = textFieldAt(padded, fromNameOffset);
+    header.toName = textFieldAt(padded, toNameOffset);
+    header.subject = textFieldAt(padded, subjectOffset);
+    header.dateStamp = padded.substr(dateStampOffset, dateStampSize);
+    header.textOffset = decodeLong(padded, textOffsetOffset);
+    header.textLength = decodeLong(padded, textLengthOffset);
+    header.messageNumber = decodeLong(padded, messageNumberOffset);
+    header.replyTo = decodeLong(padded, replyToOffset);
+    header.statusFlags = static_cast<std::uint8_t>(padded[statusFlagsOffset]);
+    return header;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// M####.HDR, a conference's message headers: a plain run of 1024-byte records, record i (from 1)
+// being the i-th message. Read fields: from, to and subject (61 bytes each at 0, 61 and 122, ended
+// by their first NUL or filling the slot), the date (15 bytes at 264, kept exactly as stored), the
+// text's offset and length in M####.TXT, the message number and the number it replies to (LONGs
+// at 295, 299, 303 and 307) and the status flags (the byte at 319). The other bytes are the
+// board's and are never looked at.
+//
+// Limits and broken files: a missing file holds no records, and so does a conference numbered
+// above 9999; bytes after the last whole record are ignored; an index outside the file reads as
+// an all-zero record. The file is only ever read.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "msgbase/board_file.h"
+
+inline constexpr int headerRecordSize = 1024;
+inline constexpr std::size_t textFieldSize = 61;
+inline constexpr std::size_t dateStampSize = 15;
+
+// The bits of `statusFlags`; bits 6 and 7 mean nothing.
+inline constexpr std::uint8_t echoedFlag = 1;
+inline constexpr std::uint8_t hasRepliesFlag = 2;
+inline constexpr std::uint8_t isPrivateFlag = 4;
+inline constexpr std::uint8_t deletedFlag = 8;
+inline constexpr std::uint8_t receivedFlag = 16;
+inline constexpr std::uint8_t permanentFlag = 32;
+
+// A text field as stored; fieldValue gives its value.
+using TextField = std::array<char, textFieldSize>;
+
+struct MessageHeader {
+    TextField fromName{};
+    TextField toName{};
+    TextField subject{};
+    std::string dateStamp = std::string(dateStampSize, '\0'); // always 15 bytes, NULs included
+    std::int32_t textOffset = 0;
+    std::int32_t textLength = 0;
+    std::int32_t messageNumber = 0;
+    std::int32_t replyTo = 0; // 0: answers no message
+    std::uint8_t statusFlags = 0;
+};
+
+// Held open by the message list from entering a conference until leaving it.
+struct HeaderFile {
+    BoardFile file;
+};
+
+HeaderFile openHeaderFile(const std::string& messageBaseDir, int conferenceNumber);
+void closeHeaderFile(HeaderFile& headers);
+
+// Whole records in the open file.
+int headerCount(const HeaderFile& headers);
+
+// The number of messages of a conference whose header file is not open.
+int readMessageCount(const std::string& messageBaseDir, int conferenceNumber);
+
+// Record `index`, counted from 1.
+MessageHeader readHeader(const HeaderFile& headers, int index);
+
+// Just the status byte of record `index`, read by itself; 0 outside the file.
+std::uint8_t readStatusFlags(const HeaderFile& headers, int index);
+
+// The bytes before the field's first NUL, or all 61 when it holds none. A carriage return is
+// part of the value.
+std::string fieldValue(const TextField& field);
+
+// The record's bytes decoded; bytes missing from a short record count as 0.
+MessageHeader decodeHeaderRecord(std::string_view record);

@@ -1,0 +1,37 @@
+#include "msgbase/last_read.h"
+
+#include "msgbase/board_file.h"
+#include "msgbase/file_names.h"
+#include "msgbase/little_endian.h"
+
+namespace {
+
+constexpr std::int64_t entrySize = 13;
+constexpr std::int64_t pointerSize = 4;
+
+std::int64_t entryOffset(int conferenceNumber) {
+    return std::int64_t{conferenceNumber - 1} * entrySize;
+}
+
+} // namespace
+
+// Only the one entry is read: the rest of the sysop's block could not change the answer.
+std::int32_t readLastRead(const std::string& messageBaseDir, int conferenceNumber,
+                          int conferenceCount) {
+    if (conferenceNumber < 1 || conferenceNumber > conferenceCount) return 0;
+    BoardFile file = openBoardFile(messageBaseDir, lastReadFileName, BoardOpen::readOnly);
+    std::string pointer = readBoardBytes(file, entryOffset(conferenceNumber), pointerSize);
+    closeBoardFile(file);
+    if (pointer.size() < pointerSize) return 0;
+    return decodeLong(pointer, 0);
+}
+
+void writeLastRead(const std::string& messageBaseDir, int conferenceNumber,
+                   std::int32_t highestRead, bool updateLastRead) {
+    if (!updateLastRead || highestRead <= 0 || conferenceNumber < 1) return;
+    std::string pointer(pointerSize, '\0');
+    encodeLong(pointer.data(), highestRead);
+    BoardFile file = openBoardFile(messageBaseDir, lastReadFileName, BoardOpen::readWriteOrCreate);
+    writeBoardBytes(file, entryOffset(conferenceNumber), pointer);
+    closeBoardFile(file);
+}

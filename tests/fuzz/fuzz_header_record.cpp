@@ -1,0 +1,31 @@
+// Any bytes, a whole record or a piece of one, decode to text fields of at most 61 bytes without
+// a NUL, a date of exactly 15 bytes and the status byte at its place.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "msgbase/header_file.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+void checkField(const TextField& field, std::string_view bytes, std::size_t offset) {
+    std::string value = fieldValue(field);
+    FUZZ_CHECK(value.size() <= textFieldSize);
+    FUZZ_CHECK(value.find('\0') == std::string::npos);
+    if (offset < bytes.size()) FUZZ_CHECK(bytes.substr(offset).starts_with(value));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    MessageHeader header = decodeHeaderRecord(bytes);
+
+    checkField(header.fromName, bytes, 0);
+    checkField(header.toName, bytes, 61);
+    checkField(header.subject, bytes, 122);
+    FUZZ_CHECK(header.dateStamp.size() == dateStampSize);
+    FUZZ_CHECK(header.statusFlags == (size > 319 ? data[319] : 0));
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A board directory of its own per test, gone afterwards, so parallel test processes never meet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "tools/base_builder.h"
+
+struct BoardDir {
+    std::filesystem::path path;
+
+    // `fixture` names what the base shows; the running test's name keeps it unique.
+    explicit BoardDir(const std::string& fixture)
+        : path(std::filesystem::path(testing::TempDir()) /
+               ("msgbase-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + fixture)) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~BoardDir() { std::filesystem::remove_all(path); }
+
+    // The `messageBaseDir` prefix the readers are given.
+    std::string prefix() const { return path.string() + "/"; }
+
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream file(path / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(path / name); }
+    std::set<std::string> names() const {
+        std::set<std::string> result;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            result.insert(entry.path().filename().string());
+        return result;
+    }
+};
+
+inline std::string longBytes(std::uint32_t value) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
