@@ -1,4 +1,486 @@
 #include "console/terminal_backend.h"
 
-// Placeholder until the ncursesw backend lands.
-std::unique_ptr<ConsoleBackend> startTerminalBackend() { return nullptr; }
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/key_decoder.h"
+#include "console/terminal_text.h"
+
+static_assert(keypadCode::down == KEY_DOWN && keypadCode::up == KEY_UP);
+static_assert(keypadCode::left == KEY_LEFT && keypadCode::right == KEY_RIGHT);
+static_assert(keypadCode::home == KEY_HOME && keypadCode::end == KEY_END);
+static_assert(keypadCode::backspace == KEY_BACKSPACE && keypadCode::f1 == KEY_F(1));
+static_assert(keypadCode::del == KEY_DC && keypadCode::enter == KEY_ENTER);
+static_assert(keypadCode::pageDown == KEY_NPAGE && keypadCode::pageUp == KEY_PPAGE);
+static_assert(keypadCode::scrollForward == KEY_SF && keypadCode::scrollReverse == KEY_SR);
+static_assert(keypadCode::keypadUpperLeft == KEY_A1 && keypadCode::keypadUpperRight == KEY_A3);
+static_assert(keypadCode::keypadLowerLeft == KEY_C1 && keypadCode::keypadLowerRight == KEY_C3);
+static_assert(keypadCode::find == KEY_FIND && keypadCode::select == KEY_SELECT);
+static_assert(keypadCode::shiftedDel == KEY_SDC && keypadCode::shiftedEnd == KEY_SEND);
+static_assert(keypadCode::shiftedHome == KEY_SHOME && keypadCode::shiftedLeft == KEY_SLEFT);
+static_assert(keypadCode::shiftedPageDown == KEY_SNEXT);
+static_assert(keypadCode::shiftedPageUp == KEY_SPREVIOUS);
+static_assert(keypadCode::shiftedRight == KEY_SRIGHT);
+
+namespace {
+
+constexpr int defaultEscDelayMs = 25;
+constexpr int escapeByte = 27;
+constexpr int statusLineFg = 15; // the clock's colour, 15 on 0
+
+// Exit statuses follow the shell's 128 + signal convention; a terminal whose input closes
+// without a hang-up signal is treated as hung up too.
+constexpr int exitOnHangup = 128 + SIGHUP;
+constexpr int exitOnInterrupt = 128 + SIGINT;
+constexpr int exitOnTerminate = 128 + SIGTERM;
+constexpr int exitOnQuit = 128 + SIGQUIT;
+
+// A signal handler cannot be handed any state, so this one descriptor is shared: each caught
+// signal writes its number into the pipe, and the key wait acts on it outside the handler.
+int signalPipeWrite = -1;
+
+void noteSignal(int signalNumber) {
+    int savedErrno = errno;
+    unsigned char byte = static_cast<unsigned char>(signalNumber);
+    [[maybe_unused]] ssize_t written = write(signalPipeWrite, &byte, 1);
+    errno = savedErrno;
+}
+
+void catchSignal(int signalNumber) {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void setSignalDisposition(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+}
+
+// Installed before curses starts, so ncurses sees handlers in place and installs none of its own.
+constexpr int caughtSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
+
+long long monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return; // a terminal that has gone away takes nothing more
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+class TerminalBackend : public ConsoleBackend {
+  public:
+    TerminalBackend(int signalPipeRead, int escDelayMs)
+        : signalPipeRead_(signalPipeRead), escDelayMs_(escDelayMs) {
+        hasColours_ = has_colors() && COLORS >= 8 && COLOR_PAIRS >= 64;
+        brightColours_ = hasColours_ && COLORS >= 16 && COLOR_PAIRS >= 128;
+        homeFg_ = brightColours_ ? statusLineFg : statusLineFg & 7;
+        if (hasColours_) definePairs();
+        tooSmall_ = LINES < screenRows || COLS < screenColumns;
+        if (tooSmall_) repaintAll();
+    }
+    ~TerminalBackend() override { restoreTerminal(); }
+
+    void present(const Page& page, const CursorState& cursor) override;
+    Input waitForInput(int timeoutMs) override;
+    LocalTime now() override;
+    void bell() override { beep(); }
+    ShellResult runShell(const Page& page, const CursorState& cursor) override;
+    void finish(const Page& page, const CursorState& cursor) override;
+    void fail(const std::string& line) override;
+
+  private:
+    void definePairs();
+    void drawCell(int row, int column, const Cell& cell);
+    void placeCursor(const CursorState& cursor);
+    void repaintAll();
+    void checkSize();
+    void handleSignals();
+    void suspend();
+    [[noreturn]] void endProgram(int status);
+    void restoreTerminal();
+    int readInput(int timeoutMs);
+    void waitForTerminal(int timeoutMs);
+    DecodedInput decodePending();
+    ShellResult startShell();
+
+    int signalPipeRead_;
+    int escDelayMs_;
+    bool hasColours_ = false;
+    bool brightColours_ = false;
+    int homeFg_ = 7; // the foreground of pair 0, on black
+    bool tooSmall_ = false;
+    bool ended_ = false;
+    // The page the program last presented, and what the terminal shows now; they differ while
+    // the terminal is too small.
+    Page last_;
+    CursorState lastCursor_;
+    bool havePage_ = false;
+    Page drawn_;
+    bool drawnValid_ = false;
+    std::vector<int> pending_; // terminal input read but not yet decoded
+    int emptyReadsAfterReady_ = 0;
+};
+
+// Pair numbers are fg * 8 + bg, except that the status line's colour takes pair 0 (set
+// explicitly, never the terminal's default) and black on black takes its number. ncurses returns
+// to pair 0 after every update, so the clock, redrawn each second, costs no colour changes; and
+// eight colours fit in the 64 pairs such terminals offer. With eight colours the bright
+// foregrounds share the pair of their base colour and are drawn bold.
+short pairNumber(int fg, int bg, int homeFg) {
+    int number = fg * 8 + bg;
+    if (number == homeFg * 8) return 0;
+    if (number == 0) return static_cast<short>(homeFg * 8);
+    return static_cast<short>(number);
+}
+
+void TerminalBackend::definePairs() {
+    assume_default_colors(ansiColour(homeFg_), ansiColour(0));
+    int foregrounds = brightColours_ ? 16 : 8;
+    for (int fg = 0; fg < foregrounds; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+            if (short pair = pairNumber(fg, bg, homeFg_); pair != 0)
+                init_pair(pair, static_cast<short>(ansiColour(fg)),
+                          static_cast<short>(ansiColour(bg)));
+}
+
+void TerminalBackend::drawCell(int row, int column, const Cell& cell) {
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    int fg = cell.fg & 15;
+    int bg = cell.bg & 7;
+    if (hasColours_) {
+        pair = pairNumber(brightColours_ ? fg : fg & 7, bg, homeFg_);
+        if (fg >= 8 && !brightColours_) attributes |= A_BOLD;
+    } else {
+        if (fg >= 8) attributes |= A_BOLD;
+        if (bg != 0) attributes |= A_REVERSE; // keeps highlight bars visible without colour
+    }
+    if (cell.blink) attributes |= A_BLINK;
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t character;
+    setcchar(&character, glyph, attributes, pair, nullptr);
+    // The bottom-right cell reports an error because the cursor cannot move past it; the cell
+    // is drawn all the same.
+    mvwadd_wch(stdscr, row - 1, column - 1, &character);
+}
+
+// A hidden cursor is left wherever drawing ended, which spares a cursor move after each update.
+void TerminalBackend::placeCursor(const CursorState& cursor) {
+    curs_set(cursor.visible ? 1 : 0);
+    leaveok(stdscr, cursor.visible ? FALSE : TRUE);
+    if (cursor.visible)
+        wmove(stdscr, std::clamp(cursor.row, 1, screenRows) - 1,
+              std::clamp(cursor.column, 1, screenColumns) - 1);
+}
+
+void TerminalBackend::present(const Page& page, const CursorState& cursor) {
+    last_ = page;
+    lastCursor_ = cursor;
+    havePage_ = true;
+    if (ended_ || tooSmall_) return;
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column)
+            if (!drawnValid_ || !(drawn_.at(row, column) == page.at(row, column)))
+                drawCell(row, column, page.at(row, column));
+    drawn_ = page;
+    drawnValid_ = true;
+    placeCursor(cursor);
+    wrefresh(stdscr);
+}
+
+// Draws everything anew on a cleared terminal: after a resize, a suspend or the shell, when
+// what the terminal shows is no longer known.
+void TerminalBackend::repaintAll() {
+    werase(stdscr);
+    drawnValid_ = false;
+    if (tooSmall_) {
+        std::string notice = tooSmallNotice(LINES, COLS);
+        mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min<int>(COLS, notice.size()));
+        curs_set(0);
+    } else if (havePage_) {
+        for (int row = 1; row <= screenRows; ++row)
+            for (int column = 1; column <= screenColumns; ++column)
+                drawCell(row, column, last_.at(row, column));
+        drawn_ = last_;
+        drawnValid_ = true;
+        placeCursor(lastCursor_);
+    }
+    clearok(stdscr, TRUE);
+    wrefresh(stdscr);
+}
+
+void TerminalBackend::checkSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        is_term_resized(size.ws_row, size.ws_col))
+        resizeterm(size.ws_row, size.ws_col);
+    tooSmall_ = LINES < screenRows || COLS < screenColumns;
+    repaintAll();
+}
+
+void TerminalBackend::restoreTerminal() {
+    if (ended_) return;
+    endwin();
+    ended_ = true;
+}
+
+void TerminalBackend::endProgram(int status) {
+    restoreTerminal();
+    std::exit(status);
+}
+
+void TerminalBackend::suspend() {
+    endwin();
+    setSignalDisposition(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP); // the program stops here until the shell resumes it
+    catchSignal(SIGTSTP);
+    // The terminal may have changed size meanwhile, and whatever ran in between drew over it.
+    checkSize();
+}
+
+void TerminalBackend::handleSignals() {
+    bool resized = false;
+    bool suspendRequested = false;
+    int endStatus = 0;
+    unsigned char numbers[32];
+    ssize_t count;
+    while ((count = read(signalPipeRead_, numbers, sizeof numbers)) > 0) {
+        for (ssize_t i = 0; i < count; ++i) {
+            switch (numbers[i]) {
+            case SIGWINCH: resized = true; break;
+            case SIGTSTP: suspendRequested = true; break;
+            case SIGHUP: endStatus = exitOnHangup; break;
+            case SIGINT: endStatus = endStatus ? endStatus : exitOnInterrupt; break;
+            case SIGTERM: endStatus = endStatus ? endStatus : exitOnTerminate; break;
+            case SIGQUIT: endStatus = endStatus ? endStatus : exitOnQuit; break;
+            default: break;
+            }
+        }
+    }
+    if (endStatus != 0) endProgram(endStatus);
+    if (suspendRequested)
+        suspend();
+    else if (resized)
+        checkSize();
+}
+
+// One input from ncurses, waiting at most timeoutMs. The resize marker ncurses queues after
+// resizeterm carries nothing the signal did not already tell.
+int TerminalBackend::readInput(int timeoutMs) {
+    wtimeout(stdscr, timeoutMs);
+    int input = wgetch(stdscr);
+    while (input == KEY_RESIZE)
+        input = wgetch(stdscr);
+    return input;
+}
+
+// Sleeps until the terminal has input, a signal arrives or the time is up. Waiting in poll
+// rather than in ncurses lets a signal wake the wait at once.
+void TerminalBackend::waitForTerminal(int timeoutMs) {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipeRead_, POLLIN, 0}};
+    int ready = poll(watched, 2, timeoutMs);
+    if (ready <= 0) return;
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) endProgram(exitOnHangup);
+    if (watched[0].revents & POLLIN) {
+        // Input that keeps being reported ready yet reads as nothing is end of file.
+        if (++emptyReadsAfterReady_ > 2) endProgram(exitOnHangup);
+    }
+}
+
+DecodedInput TerminalBackend::decodePending() {
+    for (;;) {
+        DecodedInput decoded = decodeKey(pending_, true);
+        if (decoded.status != DecodeStatus::needMore) return decoded;
+        // ncurses has already waited the escape delay before handing over a lone Esc, so only
+        // what it has queued behind it can still belong to it.
+        bool loneEscape = pending_.size() == 1 && pending_[0] == escapeByte;
+        int input = readInput(loneEscape ? 0 : escDelayMs_);
+        if (input == ERR) return decodeKey(pending_, false);
+        pending_.push_back(input);
+    }
+}
+
+Input TerminalBackend::waitForInput(int timeoutMs) {
+    long long deadline = monotonicMs() + std::max(timeoutMs, 0);
+    for (;;) {
+        handleSignals();
+        if (pending_.empty()) {
+            int input = readInput(0);
+            if (input == ERR) {
+                long long remaining = deadline - monotonicMs();
+                if (remaining <= 0) return Input{InputKind::timeout, {}};
+                waitForTerminal(static_cast<int>(remaining));
+                continue;
+            }
+            emptyReadsAfterReady_ = 0;
+            pending_.push_back(input);
+        }
+        DecodedInput decoded = decodePending();
+        pending_.erase(pending_.begin(),
+                       pending_.begin() +
+                           static_cast<long>(std::min(decoded.consumed, pending_.size())));
+        // Keys typed while the screen cannot be shown would act on a screen nobody sees.
+        if (decoded.status == DecodeStatus::key && !tooSmall_)
+            return Input{InputKind::key, decoded.key};
+    }
+}
+
+LocalTime TerminalBackend::now() {
+    timespec realTime{};
+    clock_gettime(CLOCK_REALTIME, &realTime);
+    tm local{};
+    localtime_r(&realTime.tv_sec, &local);
+    return LocalTime{local.tm_year + 1900,
+                     local.tm_mon + 1,
+                     local.tm_mday,
+                     local.tm_hour,
+                     local.tm_min,
+                     local.tm_sec,
+                     static_cast<int>(realTime.tv_nsec / 1000000)};
+}
+
+// Runs the shell and reports whether it could be started; the terminal is the shell's
+// meanwhile. A close-on-exec pipe tells a failed exec apart from a shell that ran.
+ShellResult TerminalBackend::startShell() {
+    const char* shellEnv = std::getenv("SHELL");
+    std::string shell = shellEnv && *shellEnv ? shellEnv : "/bin/sh";
+    int execPipe[2];
+    if (pipe2(execPipe, O_CLOEXEC) != 0) return {false, std::strerror(errno)};
+
+    struct sigaction oldInterrupt {
+    }, oldQuit{}, ignoreAction{};
+    ignoreAction.sa_handler = SIG_IGN;
+    sigemptyset(&ignoreAction.sa_mask);
+    // Ctrl-C and Ctrl-\ in the shell are the shell's; they must not end the program waiting.
+    sigaction(SIGINT, &ignoreAction, &oldInterrupt);
+    sigaction(SIGQUIT, &ignoreAction, &oldQuit);
+
+    pid_t child = fork();
+    if (child == 0) {
+        for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH})
+            setSignalDisposition(signalNumber, SIG_DFL);
+        close(execPipe[0]);
+        execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
+        int execErrno = errno;
+        [[maybe_unused]] ssize_t written = write(execPipe[1], &execErrno, sizeof execErrno);
+        _exit(127);
+    }
+    ShellResult result;
+    close(execPipe[1]);
+    if (child < 0) {
+        result = {false, std::strerror(errno)};
+    } else {
+        int execErrno = 0;
+        ssize_t got;
+        do
+            got = read(execPipe[0], &execErrno, sizeof execErrno);
+        while (got < 0 && errno == EINTR);
+        if (got == static_cast<ssize_t>(sizeof execErrno))
+            result = {false, shell + ": " + std::strerror(execErrno)};
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    close(execPipe[0]);
+    sigaction(SIGINT, &oldInterrupt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return result;
+}
+
+ShellResult TerminalBackend::runShell(const Page& page, const CursorState& cursor) {
+    present(page, cursor);
+    def_prog_mode();
+    endwin();
+    // The normal screen shows after endwin; the hint goes at its top so the prompt follows it.
+    writeAll(STDOUT_FILENO, firstRowAsAnsiText(page, COLS, brightColours_));
+    ShellResult result = startShell();
+    reset_prog_mode();
+    checkSize();
+    return result;
+}
+
+void TerminalBackend::finish(const Page& page, const CursorState& cursor) {
+    int rows = LINES;
+    int columns = COLS;
+    restoreTerminal();
+    // endwin may have switched back from the alternate screen, taking the page with it, so the
+    // final page is written again on the screen that stays.
+    writeAll(STDOUT_FILENO, screenAsAnsiText(page, cursor, rows, columns, brightColours_));
+}
+
+void TerminalBackend::fail(const std::string& line) {
+    restoreTerminal();
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The glyphs need a UTF-8 locale; a terminal session without one set is assumed to be UTF-8.
+void chooseLocale() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
+std::unique_ptr<ConsoleBackend> startTerminalBackend() {
+    chooseLocale();
+    int signalPipe[2];
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::fprintf(stderr, "cannot set up signal handling: %s\n", std::strerror(errno));
+        std::exit(1);
+    }
+    signalPipeWrite = signalPipe[1];
+    for (int signalNumber : caughtSignals)
+        catchSignal(signalNumber);
+
+    // Without the extended key names ncurses leaves modified keys (ESC [ 1 ; 5 A) as bytes,
+    // which the key decoder reads as the plain key.
+    use_extended_names(FALSE);
+    const char* escDelayEnv = std::getenv("ESCDELAY");
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        const char* term = std::getenv("TERM");
+        std::fprintf(stderr, "cannot use the terminal (TERM=%s)\n", term ? term : "");
+        std::exit(1);
+    }
+    cbreak(); // keeps ISIG, so Ctrl-C and Ctrl-Z still raise their signals
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    // A lone Esc should feel instant; a user who has set ESCDELAY keeps ncurses' reading of it.
+    if (escDelayEnv == nullptr) set_escdelay(defaultEscDelayMs);
+    if (has_colors()) start_color(); // no default colours: black backgrounds stay explicit black
+    curs_set(0);
+    return std::make_unique<TerminalBackend>(signalPipe[0], get_escdelay());
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+
+namespace {
+
+constexpr int esc = 27;
+
+// Decodes a whole burst of terminal input the way the backend does once the terminal has gone
+// quiet: key after key until nothing is left.
+std::vector<Key> decodeAll(std::vector<int> input) {
+    std::vector<Key> keys;
+    std::span<const int> rest(input);
+    while (!rest.empty()) {
+        DecodedInput decoded = decodeKey(rest, false);
+        EXPECT_NE(decoded.status, DecodeStatus::needMore);
+        EXPECT_GT(decoded.consumed, 0u);
+        if (decoded.consumed == 0) break;
+        if (decoded.status == DecodeStatus::key) keys.push_back(decoded.key);
+        rest = rest.subspan(std::min(decoded.consumed, rest.size()));
+    }
+    return keys;
+}
+
+std::vector<int> bytes(const std::string& text) {
+    std::vector<int> input;
+    for (unsigned char c : text)
+        input.push_back(c);
+    return input;
+}
+
+std::vector<int> escThen(const std::string& text) {
+    std::vector<int> input = bytes(text);
+    input.insert(input.begin(), esc);
+    return input;
+}
+
+std::string show(const std::vector<Key>& keys) {
+    std::string text;
+    for (const Key& key : keys) {
+        for (unsigned char c : key)
+            text += std::to_string(c) + ",";
+        text += " ";
+    }
+    return text;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::vector<int> input;
+    std::vector<Key> keys;
+};
+
+const Key altQ = extendedKey(16);
+const Key altP = extendedKey(25);
+const Key altA = extendedKey(30);
+const Key altL = extendedKey(38);
+const Key altZ = extendedKey(44);
+const Key altM = extendedKey(50);
+const Key altO = extendedKey(24);
+const Key altB = extendedKey(48);
+
+TEST(KeyDecoder, TerminalInputBecomesTheProgramsKeys) {
+    const DecodeCase cases[] = {
+        {"lone Esc", {esc}, {keyEsc}},
+        {"Esc twice", {esc, esc}, {keyEsc, keyEsc}},
+        {"Esc, then Alt-X", {esc, esc, 'x'}, {keyEsc, extendedKey(45)}},
+        {"rxvt Alt-Up is Up, not Esc", escThen("\x1b[A"), {keyUp}},
+        {"Alt-Up after ncurses decoded the arrow", {esc, keypadCode::up}, {keyUp}},
+        {"Alt as ESC + letter, ends of each row", escThen("q"), {altQ}},
+        {"Alt-P", escThen("p"), {altP}},
+        {"Alt-A", escThen("a"), {altA}},
+        {"Alt-L", escThen("l"), {altL}},
+        {"Alt-Z", escThen("z"), {altZ}},
+        {"Alt-M", escThen("m"), {altM}},
+        {"Alt with a capital letter", escThen("D"), {keyAltD}},
+        {"Alt-G, Alt-C, Alt-S, Alt-R",
+         escThen("g\x1b"
+                 "c\x1bs\x1bR"),
+         {keyAltG, keyAltC, keyAltS, keyAltR}},
+        {"ESC O with nothing after is Alt-O", escThen("O"), {altO}},
+        {"Alt with a digit is not Esc", escThen("1"), {}},
+        {"8-bit meta, lower case", {0x80 | 'd'}, {keyAltD}},
+        {"8-bit meta, upper case", {0x80 | 'G'}, {keyAltG}},
+        {"8-bit meta on a UTF-8 lead byte of four", {0x80 | 's'}, {keyAltS}},
+        {"8-bit meta followed by a plain key", {0x80 | 'r', 'x'}, {keyAltR, plainKey('x')}},
+        {"8-bit meta on a non-letter", {0x80 | '1'}, {}},
+
+        {"xterm Up", escThen("[A"), {keyUp}},
+        {"xterm Down", escThen("[B"), {keyDown}},
+        {"xterm Right", escThen("[C"), {keyRight}},
+        {"xterm Left", escThen("[D"), {keyLeft}},
+        {"application-mode Up", escThen("OA"), {keyUp}},
+        {"application-mode Left", escThen("OD"), {keyLeft}},
+        {"Ctrl-Up as Up", escThen("[1;5A"), {keyUp}},
+        {"Shift-Right as Right", escThen("[1;2C"), {keyRight}},
+        {"rxvt Shift-Down", escThen("[b"), {keyDown}},
+        {"rxvt Ctrl-Left", escThen("Od"), {keyLeft}},
+        {"vt220 Home", escThen("[1~"), {keyHome}},
+        {"rxvt Home", escThen("[7~"), {keyHome}},
+        {"xterm Home", escThen("[H"), {keyHome}},
+        {"application-mode Home", escThen("OH"), {keyHome}},
+        {"Ctrl-Home as Home", escThen("[1;5H"), {keyHome}},
+        {"rxvt Shift-Home", escThen("[7$"), {keyHome}},
+        {"vt220 End", escThen("[4~"), {keyEnd}},
+        {"rxvt End", escThen("[8~"), {keyEnd}},
+        {"xterm End", escThen("[F"), {keyEnd}},
+        {"application-mode End", escThen("OF"), {keyEnd}},
+        {"PgUp", escThen("[5~"), {keyPgUp}},
+        {"PgDn", escThen("[6~"), {keyPgDn}},
+        {"Ctrl-PgDn as PgDn", escThen("[6;5~"), {keyPgDn}},
+        {"Del", escThen("[3~"), {keyDel}},
+        {"rxvt Ctrl-Del", escThen("[3^"), {keyDel}},
+        {"F1 in application form", escThen("OP"), {keyF1}},
+        {"F1 in vt220 form", escThen("[11~"), {keyF1}},
+        {"F1 on the linux console", escThen("[[A"), {keyF1}},
+        {"Shift-F1 as F1", escThen("[1;2P"), {keyF1}},
+        {"keypad digit in application mode", escThen("Oq"), {plainKey('1')}},
+        {"keypad Enter in application mode", escThen("OM"), {keyEnter}},
+
+        {"Insert means nothing", escThen("[2~"), {}},
+        {"F5 means nothing", escThen("[15~"), {}},
+        {"linux console F2 means nothing", escThen("[[B"), {}},
+        {"a terminal report means nothing", escThen("[?1;2c"), {}},
+        {"an unknown sequence ends where it ends", escThen("[2~x"), {plainKey('x')}},
+        {"a broken sequence leaves what broke it", escThen("[1\r"), {keyEnter}},
+        {"sequences back to back", escThen("[A\x1b[B"), {keyUp, keyDown}},
+        {"a key, then Alt", {'a', esc, 'b'}, {plainKey('a'), altB}},
+
+        {"keypad Up", {keypadCode::up}, {keyUp}},
+        {"keypad Down", {keypadCode::down}, {keyDown}},
+        {"keypad Left", {keypadCode::left}, {keyLeft}},
+        {"keypad Right", {keypadCode::right}, {keyRight}},
+        {"keypad Home", {keypadCode::home}, {keyHome}},
+        {"keypad End", {keypadCode::end}, {keyEnd}},
+        {"keypad PgUp", {keypadCode::pageUp}, {keyPgUp}},
+        {"keypad PgDn", {keypadCode::pageDown}, {keyPgDn}},
+        {"keypad Del", {keypadCode::del}, {keyDel}},
+        {"keypad F1", {keypadCode::f1}, {keyF1}},
+        {"keypad Backspace", {keypadCode::backspace}, {keyBackspace}},
+        {"keypad Enter", {keypadCode::enter}, {keyEnter}},
+        {"keypad upper left is Home", {keypadCode::keypadUpperLeft}, {keyHome}},
+        {"keypad lower right is PgDn", {keypadCode::keypadLowerRight}, {keyPgDn}},
+        {"vt220 Find is Home", {keypadCode::find}, {keyHome}},
+        {"vt220 Select is End", {keypadCode::select}, {keyEnd}},
+        {"shifted Left is Left", {keypadCode::shiftedLeft}, {keyLeft}},
+        {"a keypad key the program has no use for", {0412 /* F2 */, 0513 /* Insert */}, {}},
+
+        {"Backspace as 8", {8}, {keyBackspace}},
+        {"Backspace as 127", {127}, {keyBackspace}},
+        {"Enter as CR", {'\r'}, {keyEnter}},
+        {"Enter as LF", {'\n'}, {keyEnter}},
+        {"printable ASCII",
+         bytes(" +-<>1a"),
+         {plainKey(' '), plainKey('+'), plainKey('-'), plainKey('<'), plainKey('>'), plainKey('1'),
+          plainKey('a')}},
+        {"control characters are typed as themselves", {1, '\t'}, {plainKey(1), plainKey(9)}},
+
+        {"UTF-8 e acute", bytes("\u00E9"), {plainKey(130)}},
+        {"UTF-8 light shade", bytes("\u2591"), {plainKey(176)}},
+        {"UTF-8 smiley", bytes("\u263A"), {plainKey(1)}},
+        {"UTF-8 sharp s", bytes("\u00DF"), {plainKey(225)}},
+        {"UTF-8 no-break space", bytes("\u00A0"), {plainKey(255)}},
+        {"UTF-8 outside the code page", bytes("\u20AC\U0001F600"), {}},
+        {"UTF-8 between keys", bytes("a\u00FCb"), {plainKey('a'), plainKey(129), plainKey('b')}},
+        {"a stray continuation byte", {0xA9, 'x'}, {plainKey('x')}},
+        {"an overlong form", {0xE0, 0x80, 0xA9}, {}},
+    };
+    for (const DecodeCase& c : cases)
+        EXPECT_EQ(show(decodeAll(c.input)), show(c.keys)) << c.name;
+}
+
+// While a sequence may still be arriving the backend waits for the rest; once it is complete
+// the key must come at once, or every arrow key would lag by the escape delay.
+TEST(KeyDecoder, WaitsOnlyWhileASequenceIsUnfinished) {
+    const std::vector<int> unfinished[] = {
+        {esc},          {esc, esc},   escThen("\x1b["), escThen("["), escThen("[1"),
+        escThen("[1;"), escThen("O"), escThen("[["),    {0xC3},       {0xE2, 0x96},
+    };
+    for (const std::vector<int>& input : unfinished)
+        EXPECT_EQ(decodeKey(input, true).status, DecodeStatus::needMore)
+            << show({Key(input.begin(), input.end())});
+
+    const DecodeCase complete[] = {
+        {"arrow", escThen("[A"), {keyUp}},
+        {"Alt letter", escThen("x"), {extendedKey(45)}},
+        {"numbered key", escThen("[5~"), {keyPgUp}},
+        {"plain key", {'a'}, {plainKey('a')}},
+        {"UTF-8", bytes("\u00E9"), {plainKey(130)}},
+        {"keypad code", {keypadCode::up}, {keyUp}},
+    };
+    for (const DecodeCase& c : complete) {
+        DecodedInput decoded = decodeKey(c.input, true);
+        EXPECT_EQ(decoded.status, DecodeStatus::key) << c.name;
+        EXPECT_EQ(decoded.consumed, c.input.size()) << c.name;
+        EXPECT_EQ(show({decoded.key}), show(c.keys)) << c.name;
+    }
+}
+
+} // namespace

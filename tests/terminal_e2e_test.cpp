@@ -1,0 +1,405 @@
+// The reader in a real terminal: tmux at exactly 80 x 25 on a private server, the screen read back
+// with capture-pane. Every check polls for the expected screen with a deadline; none sleeps for a
+// fixed time and hopes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string readerBinary = VEYOMR_BINARY;
+const std::string title = " Ondrel Offline Message Reader v2.0 ";
+const std::string closingText = "Thank you for using VeyOfflineMessageReader!";
+constexpr auto pollDeadline = std::chrono::seconds(10);
+constexpr auto pollInterval = std::chrono::milliseconds(20);
+
+std::string shellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+CommandResult runCommand(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, got);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool pollUntil(const std::function<bool()>& condition) {
+    auto deadline = std::chrono::steady_clock::now() + pollDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(pollInterval);
+    }
+    return condition();
+}
+
+fs::path makeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "veyomr-e2e-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? fs::path(made) : fs::path();
+}
+
+// A reader directory with the smallest configuration that starts the program.
+void writeConfig(const fs::path& dir) {
+    std::ofstream(dir / "VEYOMR.CFG", std::ios::binary) << "\r\n\r\n\r\nN\r\n";
+}
+
+// One private tmux server with one pane, removed with its directory when the test ends.
+class TmuxSession {
+  public:
+    TmuxSession() : dir_(makeTempDir()) {
+        static std::atomic<int> sessions{0};
+        socket_ = "veyomr-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+        writeConfig(dir_);
+    }
+    // tmux leaves its socket file behind when the server is killed.
+    ~TmuxSession() {
+        std::string socketPath = tmux("display-message -p '#{socket_path}' 2>/dev/null");
+        runCommand(tmuxCommand("kill-server") + " 2>/dev/null");
+        std::error_code ignored;
+        while (!socketPath.empty() && socketPath.back() == '\n')
+            socketPath.pop_back();
+        if (!socketPath.empty()) fs::remove(socketPath, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    const fs::path& dir() const { return dir_; }
+
+    // Starts `command` (run by sh) in the reader's directory in a detached 80 x 25 pane.
+    bool start(const std::string& command) {
+        return runCommand(tmuxCommand("new-session -d -s veyomr -x 80 -y 25 -c " +
+                                      shellQuote(dir_.string()) + " " + shellQuote(command)))
+                   .status == 0;
+    }
+
+    // The reader under a wrapper that records its exit status and then keeps the pane open
+    // without writing to it, so the screen the reader left behind can be read. The wrapper
+    // shares the reader's process group, so it must outlive a Ctrl-C meant for the reader.
+    bool startReader(const std::string& environment = "") {
+        return start("trap : INT QUIT; env LANG=C.UTF-8 " + environment + " " +
+                     shellQuote(readerBinary) + "; echo $? > exit-status; exec cat");
+    }
+
+    std::string tmux(const std::string& arguments) const {
+        return runCommand(tmuxCommand(arguments)).output;
+    }
+    void sendKeys(const std::string& keys) const { tmux("send-keys -t veyomr " + keys); }
+    std::string format(const std::string& text) const {
+        std::string value = tmux("display-message -p -t veyomr " + shellQuote(text));
+        while (!value.empty() && value.back() == '\n')
+            value.pop_back();
+        return value;
+    }
+
+    std::vector<std::string> screen() const {
+        std::vector<std::string> rows;
+        std::istringstream lines(tmux("capture-pane -p -t veyomr"));
+        for (std::string line; std::getline(lines, line);)
+            rows.push_back(line);
+        return rows;
+    }
+    // Row counted from 1; empty when the pane has fewer rows.
+    std::string row(int number) const {
+        std::vector<std::string> rows = screen();
+        return number >= 1 && number <= static_cast<int>(rows.size()) ? rows[number - 1] : "";
+    }
+    bool rowContains(int number, const std::string& text) const {
+        return row(number).find(text) != std::string::npos;
+    }
+    bool screenContains(const std::string& text) const {
+        for (const std::string& line : screen())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::optional<int> readerExitStatus() const {
+        std::ifstream file(dir_ / "exit-status");
+        int status;
+        if (file >> status) return status;
+        return std::nullopt;
+    }
+
+    // The reader is the wrapper shell's only child.
+    pid_t readerPid() const {
+        std::string shellPid = format("#{pane_pid}");
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+            std::istringstream fields(line.substr(line.rfind(')') + 1));
+            std::string state, parent;
+            if (fields >> state >> parent && parent == shellPid)
+                return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+        }
+        return 0;
+    }
+
+    // Bytes the terminal has received from the keyboard but the program has not read yet.
+    int unreadInput() const {
+        int fd = open(format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return -1;
+        int count = -1;
+        ioctl(fd, FIONREAD, &count);
+        close(fd);
+        return count;
+    }
+
+  private:
+    std::string tmuxCommand(const std::string& arguments) const {
+        return "env LANG=C.UTF-8 tmux -L " + socket_ + " -f /dev/null " + arguments;
+    }
+
+    fs::path dir_;
+    std::string socket_;
+};
+
+std::string utf8Repeat(const std::string& glyph, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += glyph;
+    return text;
+}
+
+const std::string darkShade = "\u2593";
+
+bool showsStartScreen(const TmuxSession& session) {
+    return session.rowContains(25, title) && session.row(3) == utf8Repeat(darkShade, 80);
+}
+
+std::string clockText(const TmuxSession& session) {
+    std::string lastRow = session.row(25);
+    return lastRow.size() >= 80 ? lastRow.substr(72, 8) : "";
+}
+
+TEST(TerminalEndToEnd, StartScreenShowsTitleStatusLineAndARunningClock) {
+    TmuxSession session;
+    ASSERT_TRUE(session.startReader());
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(25);
+
+    EXPECT_EQ(session.row(25).find(title), 22u);
+    EXPECT_EQ(session.row(24),
+              utf8Repeat("\u2500", 32) + "\u2524 F1 for help \u251c" + utf8Repeat("\u2500", 33));
+    std::string first = clockText(session);
+    ASSERT_TRUE(std::regex_match(first, std::regex("(0\\d|1[0-2]):[0-5]\\d:[0-5]\\d"))) << first;
+    EXPECT_TRUE(pollUntil([&] {
+        std::string now = clockText(session);
+        return std::regex_match(now, std::regex("\\d\\d:\\d\\d:\\d\\d")) && now != first;
+    })) << "the clock stood still at "
+        << first;
+    // The title is bright white on black, whichever way the terminal draws bright colours.
+    std::string coloured = session.tmux("capture-pane -p -e -t veyomr");
+    EXPECT_TRUE(std::regex_search(
+        coloured, std::regex("\x1b\\[(97|1;37|1m\x1b\\[37)m[^\x1b]*" + title.substr(0, 7))));
+}
+
+TEST(TerminalEndToEnd, EscLeavesTheClosingBoxOnARestoredTerminal) {
+    TmuxSession session;
+    ASSERT_TRUE(session.startReader());
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+
+    EXPECT_EQ(session.readerExitStatus(), 0);
+    EXPECT_TRUE(session.rowContains(13, closingText)) << session.row(13);
+    EXPECT_EQ(session.row(13).find("\u2502 " + closingText), 16u * 3) << session.row(13);
+    EXPECT_EQ(session.row(3), utf8Repeat(darkShade, 80));
+    // The next prompt comes at row 24, column 1, on the normal screen, cursor shown, keypad
+    // back in its normal mode.
+    EXPECT_EQ(session.format("#{cursor_y} #{cursor_x}"), "23 0");
+    EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}"),
+              "0 1 0 0");
+}
+
+TEST(TerminalEndToEnd, AltLetterIsNotTakenForEsc) {
+    TmuxSession session;
+    ASSERT_TRUE(session.startReader());
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    session.sendKeys("M-g"); // sent as ESC g
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(13, "Conference Number:"); }));
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return !session.screenContains("Conference Number:"); }));
+    EXPECT_FALSE(session.readerExitStatus().has_value());
+    EXPECT_TRUE(showsStartScreen(session));
+}
+
+TEST(TerminalEndToEnd, ATooSmallTerminalShowsANoticeUntilItIsLargeEnoughAgain) {
+    TmuxSession session;
+    ASSERT_TRUE(session.startReader());
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+
+    session.tmux("resize-window -t veyomr -x 60 -y 20");
+    ASSERT_TRUE(pollUntil([&] {
+        return session.row(1) == "Terminal too small: need 80x25, have 60x20";
+    })) << session.row(1);
+    EXPECT_EQ(session.row(2), "");
+    // Esc pressed while the screen cannot be seen must not end the program.
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.unreadInput() == 0; }));
+
+    session.tmux("resize-window -t veyomr -x 80 -y 25");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(1);
+    EXPECT_FALSE(session.readerExitStatus().has_value());
+    EXPECT_EQ(session.row(2), utf8Repeat("\u2500", 80));
+
+    // A larger terminal shows the screen at its top-left corner and nothing elsewhere.
+    session.tmux("resize-window -t veyomr -x 100 -y 30");
+    ASSERT_TRUE(pollUntil([&] { return session.screen().size() == 30; }));
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    for (int row = 26; row <= 30; ++row)
+        EXPECT_EQ(session.row(row), "") << row;
+    EXPECT_EQ(session.row(25).find(title), 22u);
+}
+
+struct SignalCase {
+    const char* name;
+    int signalNumber; // sent with kill(), or
+    const char* keys; // typed on the terminal's keyboard
+    int exitStatus;
+};
+
+TEST(TerminalEndToEnd, SignalsRestoreTheTerminalAndEndTheProgram) {
+    const SignalCase cases[] = {
+        {"SIGTERM", SIGTERM, nullptr, 143},
+        {"Ctrl-C", 0, "C-c", 130},
+        {"Ctrl-backslash", 0, "'C-\\'", 131},
+        {"SIGHUP", SIGHUP, nullptr, 129},
+    };
+    for (const SignalCase& c : cases) {
+        TmuxSession session;
+        ASSERT_TRUE(session.startReader());
+        ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << c.name;
+        if (c.keys != nullptr) {
+            session.sendKeys(c.keys);
+        } else {
+            pid_t reader = session.readerPid();
+            ASSERT_GT(reader, 0) << c.name;
+            kill(reader, c.signalNumber);
+        }
+        ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); })) << c.name;
+        EXPECT_EQ(session.readerExitStatus(), c.exitStatus) << c.name;
+        EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0")
+            << c.name;
+        EXPECT_FALSE(session.screenContains(title)) << c.name;
+    }
+}
+
+// An input that closes without a hang-up must end the program, not leave it spinning on reads
+// that return nothing.
+TEST(TerminalEndToEnd, ClosedInputEndsTheProgram) {
+    TmuxSession session;
+    ASSERT_TRUE(session.start("env LANG=C.UTF-8 " + shellQuote(readerBinary) +
+                              " </dev/null; echo $? > exit-status; exec cat"));
+    ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+    EXPECT_EQ(session.readerExitStatus(), 129);
+    EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0");
+}
+
+TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnResume) {
+    TmuxSession session;
+    ASSERT_TRUE(session.start("env LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"));
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("$"); }));
+    session.sendKeys(shellQuote(shellQuote(readerBinary)) + " Enter");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+
+    session.sendKeys("C-z");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("Stopped"); }));
+    EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag}"), "0 1");
+
+    session.sendKeys("fg Enter");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    for (int row = 3; row <= 23; ++row)
+        EXPECT_EQ(session.row(row), utf8Repeat(darkShade, 80));
+    EXPECT_TRUE(std::regex_search(session.row(25), std::regex("\\d\\d:\\d\\d:\\d\\d$")));
+
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains(closingText); }));
+    session.sendKeys("'echo status=$?' Enter");
+    EXPECT_TRUE(pollUntil([&] { return session.screenContains("status=0"); }));
+}
+
+TEST(TerminalEndToEnd, ShellEscapeRunsTheShellBelowTheHintAndComesBack) {
+    TmuxSession session;
+    ASSERT_TRUE(session.startReader("SHELL=/bin/sh PS1='shell> '"));
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+
+    session.sendKeys("M-d");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(2, "shell>"); })) << session.row(1);
+    EXPECT_EQ(session.row(1), "Type EXIT to return to VeyOfflineMessageReader");
+    EXPECT_EQ(session.format("#{alternate_on}"), "0");
+    session.sendKeys("'echo from-the-shell' Enter");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(3, "from-the-shell"); }));
+
+    session.sendKeys("exit Enter");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    EXPECT_FALSE(session.screenContains("from-the-shell"));
+    EXPECT_FALSE(session.screenContains("Type EXIT"));
+    EXPECT_EQ(session.row(1), "");
+    EXPECT_FALSE(session.readerExitStatus().has_value());
+
+    // The clock runs again after the shell.
+    std::string before = clockText(session);
+    EXPECT_TRUE(pollUntil([&] { return clockText(session) != before; }));
+}
+
+TEST(TerminalEndToEnd, AShellThatCannotStartIsReportedAndTheProgramGoesOn) {
+    TmuxSession session;
+    ASSERT_TRUE(session.startReader("SHELL=/nonexistent/shell"));
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    session.sendKeys("M-d");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("No such file or directory"); }));
+    EXPECT_FALSE(session.readerExitStatus().has_value());
+}
+
+// The command line is answered before the terminal is touched, and in a directory without any
+// configuration nothing is created.
+TEST(TerminalEndToEnd, VersionAndBadArgumentsAnswerWithoutTheTerminal) {
+    fs::path dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    std::string inDir = "cd " + shellQuote(dir.string()) + " && " + shellQuote(readerBinary);
+    CommandResult version = runCommand(inDir + " --version </dev/null 2>&1");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("veyomr ", 0), 0u) << version.output;
+    CommandResult bad = runCommand(inDir + " --bogus </dev/null 2>&1");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("VEYOMR.CFG"), std::string::npos) << bad.output;
+    EXPECT_TRUE(fs::is_empty(dir));
+    fs::remove_all(dir);
+}
+
+} // namespace
