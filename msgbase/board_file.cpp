@@ -96,6 +96,11 @@ std::int64_t boardFileLength(const BoardFile& file) {
     return status.st_size;
 }
 
+int wholeRecordCount(const BoardFile& file, int recordSize) {
+    std::int64_t records = boardFileLength(file) / recordSize;
+    return static_cast<int>(std::min<std::int64_t>(records, INT32_MAX));
+}
+
 std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int64_t size) {
     if (file.descriptor < 0 || offset < 0 || size <= 0) return {};
     // Sized by what the file holds, so a wild length in a record never allocates beyond it.

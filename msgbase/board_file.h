@@ -31,6 +31,9 @@ void closeBoardFile(BoardFile& file);
 // The file's length in bytes; 0 for a missing file.
 std::int64_t boardFileLength(const BoardFile& file);
 
+// How many whole records of `recordSize` bytes the file holds; a shorter tail is no record.
+int wholeRecordCount(const BoardFile& file, int recordSize);
+
 // Up to `size` bytes from `offset`, fewer when the file ends first; nothing for a missing file.
 std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int64_t size);
 

@@ -1,7 +1,5 @@
 #include "msgbase/conference_file.h"
 
-#include <algorithm>
-
 #include "msgbase/file_names.h"
 #include "msgbase/little_endian.h"
 
@@ -21,8 +19,7 @@ void closeConferenceFile(ConferenceFile& conferences) {
 }
 
 int readConferenceCount(const ConferenceFile& conferences) {
-    std::int64_t records = boardFileLength(conferences.file) / conferenceRecordSize;
-    return static_cast<int>(std::min<std::int64_t>(records, INT32_MAX));
+    return wholeRecordCount(conferences.file, conferenceRecordSize);
 }
 
 ConferenceRecord readConferenceRecord(const ConferenceFile& conferences, int conferenceNumber) {

@@ -40,8 +40,7 @@ void closeHeaderFile(HeaderFile& headers) {
 }
 
 int headerCount(const HeaderFile& headers) {
-    std::int64_t records = boardFileLength(headers.file) / headerRecordSize;
-    return static_cast<int>(std::min<std::int64_t>(records, INT32_MAX));
+    return wholeRecordCount(headers.file, headerRecordSize);
 }
 
 int readMessageCount(const std::string& messageBaseDir, int conferenceNumber) {

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "app/config.h"
 #include "msgbase/file_error.h"
+#include "tests/msgbase_fixture.h"
 
 TEST(ParseConfig, ReadsFourLinesWhateverTheirEnds) {
     struct Case {
@@ -43,12 +40,8 @@ TEST(ParseConfig, ReadsFourLinesWhateverTheirEnds) {
 
 class ReadConfigFile : public ::testing::Test {
   protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("veyomr-config-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path() const { return (dir / "VEYOMR.CFG").string(); }
+    BoardDir dir{"config"};
+    std::string path() const { return (dir.path / "VEYOMR.CFG").string(); }
 };
 
 TEST_F(ReadConfigFile, MissingFileNamesTheFileAndTheReason) {
@@ -63,7 +56,7 @@ TEST_F(ReadConfigFile, MissingFileNamesTheFileAndTheReason) {
 }
 
 TEST_F(ReadConfigFile, ShortFileIsAnError) {
-    std::ofstream(path()) << "a\r\nb\r\n";
+    dir.write("VEYOMR.CFG", "a\r\nb\r\n");
     try {
         readConfig(path());
         FAIL() << "no error";
@@ -74,7 +67,7 @@ TEST_F(ReadConfigFile, ShortFileIsAnError) {
 }
 
 TEST_F(ReadConfigFile, ReadsAWholeFile) {
-    std::ofstream(path(), std::ios::binary) << "BOARD\r\nmsgs/\r\n\r\ny\r\n\x1a";
+    dir.write("VEYOMR.CFG", "BOARD\r\nmsgs/\r\n\r\ny\r\n\x1a");
     ReaderConfig config = readConfig(path());
     EXPECT_EQ(config.firstLine, "BOARD");
     EXPECT_EQ(config.messageBaseDir, "msgs/");
