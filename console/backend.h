@@ -30,7 +30,7 @@ struct ShellResult {
 };
 
 class ConsoleBackend {
-public:
+  public:
     virtual ~ConsoleBackend() = default;
     // Makes the terminal show this page and cursor; sends only what changed since the last call.
     virtual void present(const Page& page, const CursorState& cursor) = 0;

@@ -4,8 +4,12 @@
 
 using Key = std::string;
 
-inline Key extendedKey(unsigned char scan) { return Key{'\0', static_cast<char>(scan)}; }
-inline Key plainKey(unsigned char code) { return Key(1, static_cast<char>(code)); }
+inline Key extendedKey(unsigned char scan) {
+    return Key{'\0', static_cast<char>(scan)};
+}
+inline Key plainKey(unsigned char code) {
+    return Key(1, static_cast<char>(code));
+}
 
 inline const Key keyEsc = plainKey(27);
 inline const Key keyEnter = plainKey(13);
