@@ -402,4 +402,28 @@ TEST(TerminalEndToEnd, VersionAndBadArgumentsAnswerWithoutTheTerminal) {
     fs::remove_all(dir);
 }
 
+// A configuration that cannot be used ends the program before it takes over the terminal: one
+// line on standard error naming the file and the reason, exit status 1, nothing else written.
+TEST(TerminalEndToEnd, AnUnusableConfigurationEndsWithOneLine) {
+    struct Case {
+        const char* name;
+        const char* contents; // nullptr: no VEYOMR.CFG at all
+        const char* line;
+    } cases[] = {
+        {"missing", nullptr, "veyomr: VEYOMR.CFG: No such file or directory\n"},
+        {"three lines", "a\r\nb\r\nc\r\n", "veyomr: VEYOMR.CFG: fewer than four lines\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+        if (c.contents) std::ofstream(dir / "VEYOMR.CFG", std::ios::binary) << c.contents;
+        CommandResult run = runCommand("cd " + shellQuote(dir.string()) + " && " +
+                                       shellQuote(readerBinary) + " </dev/null 2>&1");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, c.line);
+        fs::remove_all(dir);
+    }
+}
+
 } // namespace
