@@ -8,6 +8,8 @@
 
 namespace {
 
+// The layout is stated here again rather than shared with the readers, so that a wrong offset
+// on either side shows up in the tests that pit one against the other.
 constexpr std::size_t recordSize = 1024;
 constexpr std::size_t conferenceNameSize = 41;
 constexpr std::size_t highNumberOffset = 47;
