@@ -7,34 +7,19 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/board_dir.h"
 #include "tools/base_builder.h"
 
 namespace {
 
 // The bytes are read back by hand: the builder's output is checked against the layout itself,
 // not against the readers that are meant to agree with it.
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::int32_t longAt(const std::string& bytes, std::size_t offset) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + i));
     return static_cast<std::int32_t>(value);
 }
-
-// A directory of its own per test, gone afterwards, so parallel test processes never meet.
-struct ScratchDir {
-    std::filesystem::path path;
-    explicit ScratchDir(const std::string& name)
-        : path(std::filesystem::path(testing::TempDir()) /
-               ("base-builder-" + std::to_string(getpid()) + "-" + name)) {
-        std::filesystem::remove_all(path);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
-};
 
 struct ByteCase {
     const char* what;
@@ -154,26 +139,26 @@ TEST(BaseBuilder, WritesEveryFileOfTheBase) {
     base.conferences[0].messages = {one, two};
     base.conferenceTail = "xyz";
     base.configLines = {"", "", "", "Y"};
-    ScratchDir scratch("every-file");
+    BoardDir scratch("every-file");
     std::filesystem::path dir = scratch.path / "nested";
     writeBase(base, dir);
 
-    std::string conferences = readBytes(dir / "MCONF.DAT");
+    std::string conferences = readFileBytes(dir / "MCONF.DAT");
     EXPECT_EQ(conferences.size(), 3 * 1024u + 3);
     EXPECT_EQ(conferences.substr(2048, 6), std::string("Third\0", 6));
     EXPECT_EQ(conferences.substr(3072), "xyz");
 
-    std::string users = readBytes(dir / "USERS.SPM");
+    std::string users = readFileBytes(dir / "USERS.SPM");
     ASSERT_EQ(users.size(), 39u);
     EXPECT_EQ(longAt(users, 0), 100);
     EXPECT_EQ(longAt(users, 26), -5);
     EXPECT_EQ(users.substr(4, 9), std::string(9, '\0'));
 
-    std::string headers = readBytes(dir / "M0001.HDR");
+    std::string headers = readFileBytes(dir / "M0001.HDR");
     ASSERT_EQ(headers.size(), 2048u);
     EXPECT_EQ(longAt(headers, 303), 101);
     EXPECT_EQ(longAt(headers, 1024 + 303), 105);
-    std::string texts = readBytes(dir / "M0001.TXT");
+    std::string texts = readFileBytes(dir / "M0001.TXT");
     EXPECT_EQ(texts, "Hello\rSecond\rtext\r");
     EXPECT_EQ(texts.substr(longAt(headers, 295), longAt(headers, 299)), "Hello\r");
     EXPECT_EQ(texts.substr(longAt(headers, 1024 + 295), longAt(headers, 1024 + 299)),
@@ -181,8 +166,8 @@ TEST(BaseBuilder, WritesEveryFileOfTheBase) {
 
     // A conference without messages still has its two files, both empty.
     EXPECT_TRUE(std::filesystem::exists(dir / "M0002.HDR"));
-    EXPECT_EQ(readBytes(dir / "M0002.TXT"), "");
-    EXPECT_EQ(readBytes(dir / "VEYOMR.CFG"), "\r\n\r\n\r\nY\r\n");
+    EXPECT_EQ(readFileBytes(dir / "M0002.TXT"), "");
+    EXPECT_EQ(readFileBytes(dir / "VEYOMR.CFG"), "\r\n\r\n\r\nY\r\n");
 }
 
 TEST(BaseBuilder, RawOverridesReplaceWhatTheMessagesWouldWrite) {
@@ -198,23 +183,23 @@ TEST(BaseBuilder, RawOverridesReplaceWhatTheMessagesWouldWrite) {
     base.conferences[1].writeHeaderFile = false;
     base.conferences[1].writeTextFile = false;
     base.rawUsers = "12";
-    ScratchDir scratch("raw-overrides");
+    BoardDir scratch("raw-overrides");
     const std::filesystem::path& dir = scratch.path;
     // A leftover from an earlier run must not survive a file that is switched off.
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "M0002.HDR") << "old";
 
     writeBase(base, dir);
-    std::string headers = readBytes(dir / "M0001.HDR");
+    std::string headers = readFileBytes(dir / "M0001.HDR");
     ASSERT_EQ(headers.size(), 2048u + 100);
     EXPECT_EQ(longAt(headers, 295), -10);
     EXPECT_EQ(longAt(headers, 299), 4);
     EXPECT_EQ(longAt(headers, 1024 + 295), -10);
     EXPECT_EQ(longAt(headers, 1024 + 299), 99999);
-    EXPECT_EQ(readBytes(dir / "M0001.TXT"), "raw");
+    EXPECT_EQ(readFileBytes(dir / "M0001.TXT"), "raw");
     EXPECT_FALSE(std::filesystem::exists(dir / "M0002.HDR"));
     EXPECT_FALSE(std::filesystem::exists(dir / "M0002.TXT"));
-    EXPECT_EQ(readBytes(dir / "USERS.SPM"), "12");
+    EXPECT_EQ(readFileBytes(dir / "USERS.SPM"), "12");
     EXPECT_FALSE(std::filesystem::exists(dir / "VEYOMR.CFG"));
 }
 
@@ -223,7 +208,7 @@ TEST(BaseBuilder, SwitchedOffBaseFilesAreAbsent) {
     base.conferences.resize(1);
     base.writeConferenceFile = false;
     base.writeUsersFile = false;
-    ScratchDir scratch("absent-files");
+    BoardDir scratch("absent-files");
     const std::filesystem::path& dir = scratch.path;
     writeBase(base, dir);
     EXPECT_FALSE(std::filesystem::exists(dir / "MCONF.DAT"));

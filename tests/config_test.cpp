@@ -2,7 +2,7 @@
 
 #include "app/config.h"
 #include "msgbase/file_error.h"
-#include "tests/msgbase_fixture.h"
+#include "tests/board_dir.h"
 
 TEST(ParseConfig, ReadsFourLinesWhateverTheirEnds) {
     struct Case {

@@ -8,23 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/board_dir.h"
+
 namespace {
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-struct ScratchDir {
-    std::filesystem::path path;
-    explicit ScratchDir(const std::string& name)
-        : path(std::filesystem::path(testing::TempDir()) /
-               ("mkbase-" + std::to_string(getpid()) + "-" + name)) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
-};
 
 struct RunResult {
     int exitCode;
@@ -32,13 +18,13 @@ struct RunResult {
     std::string err;
 };
 
-RunResult runMkbase(const ScratchDir& scratch, const std::string& arguments) {
+RunResult runMkbase(const BoardDir& scratch, const std::string& arguments) {
     std::filesystem::path out = scratch.path / "stdout";
     std::filesystem::path err = scratch.path / "stderr";
     std::string command = std::string(VEYOMR_MKBASE_BINARY) + " " + arguments + " >" +
                           out.string() + " 2>" + err.string();
     int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), readBytes(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFileBytes(out), readFileBytes(err)};
 }
 
 void writeText(const std::filesystem::path& path, const std::string& text) {
@@ -48,7 +34,7 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
 } // namespace
 
 TEST(MkbaseCommand, WritesTheBaseIntoANewDirectory) {
-    ScratchDir scratch("writes");
+    BoardDir scratch("writes");
     writeText(scratch.path / "base.txt",
               "config update=Y\nconference Chat\nmessage 4\ntext:\n| hi\n");
     RunResult result = runMkbase(scratch, (scratch.path / "base.txt").string() + " " +
@@ -56,15 +42,15 @@ TEST(MkbaseCommand, WritesTheBaseIntoANewDirectory) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     std::filesystem::path out = scratch.path / "out/base";
-    EXPECT_EQ(readBytes(out / "MCONF.DAT").size(), 1024u);
-    EXPECT_EQ(readBytes(out / "USERS.SPM").size(), 13u);
-    EXPECT_EQ(readBytes(out / "M0001.HDR").size(), 1024u);
-    EXPECT_EQ(readBytes(out / "M0001.TXT"), "hi\r");
-    EXPECT_EQ(readBytes(out / "VEYOMR.CFG"), "\r\n\r\n\r\nY\r\n");
+    EXPECT_EQ(readFileBytes(out / "MCONF.DAT").size(), 1024u);
+    EXPECT_EQ(readFileBytes(out / "USERS.SPM").size(), 13u);
+    EXPECT_EQ(readFileBytes(out / "M0001.HDR").size(), 1024u);
+    EXPECT_EQ(readFileBytes(out / "M0001.TXT"), "hi\r");
+    EXPECT_EQ(readFileBytes(out / "VEYOMR.CFG"), "\r\n\r\n\r\nY\r\n");
 }
 
 TEST(MkbaseCommand, FailuresGoToStderrWithExitOne) {
-    ScratchDir scratch("failures");
+    BoardDir scratch("failures");
     std::string description = (scratch.path / "bad.txt").string();
     writeText(description, "conference Chat\nmessage 4\nfrom: x\nwhat: y\n");
     writeText(scratch.path / "a-file", "");
@@ -95,7 +81,7 @@ TEST(MkbaseCommand, FailuresGoToStderrWithExitOne) {
 }
 
 TEST(MkbaseCommand, HelpPrintsUsageToStdout) {
-    ScratchDir scratch("help");
+    BoardDir scratch("help");
     RunResult result = runMkbase(scratch, "--help");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.rfind("usage: veyomr-mkbase DESCRIPTION OUTDIR", 0), 0u) << result.out;

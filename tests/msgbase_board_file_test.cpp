@@ -11,7 +11,7 @@
 #include "msgbase/header_file.h"
 #include "msgbase/last_read.h"
 #include "msgbase/message_text.h"
-#include "tests/msgbase_fixture.h"
+#include "tests/board_dir.h"
 
 namespace {
 

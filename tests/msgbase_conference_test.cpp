@@ -6,7 +6,7 @@
 #include "msgbase/file_names.h"
 #include "msgbase/header_file.h"
 #include "msgbase/message_text.h"
-#include "tests/msgbase_fixture.h"
+#include "tests/board_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "msgbase/header_file.h"
-#include "tests/msgbase_fixture.h"
+#include "tests/board_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "msgbase/file_error.h"
 #include "msgbase/last_read.h"
-#include "tests/msgbase_fixture.h"
+#include "tests/board_dir.h"
 
 namespace {
 

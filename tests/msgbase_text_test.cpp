@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "msgbase/message_text.h"
-#include "tests/msgbase_fixture.h"
+#include "tests/board_dir.h"
 
 using Lines = std::vector<std::string>;
 

@@ -11,13 +11,18 @@
 
 #include "tools/base_builder.h"
 
+inline std::string readFileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 struct BoardDir {
     std::filesystem::path path;
 
     // `fixture` names what the base shows; the running test's name keeps it unique.
     explicit BoardDir(const std::string& fixture)
         : path(std::filesystem::path(testing::TempDir()) /
-               ("msgbase-" + std::to_string(getpid()) + "-" +
+               ("board-" + std::to_string(getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + fixture)) {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
@@ -30,10 +35,7 @@ struct BoardDir {
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path / name, std::ios::binary) << bytes;
     }
-    std::string read(const std::string& name) const {
-        std::ifstream file(path / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    std::string read(const std::string& name) const { return readFileBytes(path / name); }
     bool exists(const std::string& name) const { return std::filesystem::exists(path / name); }
     std::set<std::string> names() const {
         std::set<std::string> result;
