@@ -5,12 +5,14 @@
 #include "console/screen_kit.h"
 #include "msgbase/file_error.h"
 #include "screens/conference_list.h"
+#include "screens/message_list.h"
 
 namespace {
 
 RunState startUp(Console& console, const ReaderConfig& config) {
     RunState state;
-    state.config = config;
+    state.messageBaseDir = config.messageBaseDir;
+    state.updateLastRead = config.updateLastRead;
     state.dateText = buildDateText(console.backend->now());
     showPage(console, 0);
     setCursorVisible(console, false);
@@ -22,6 +24,7 @@ RunState startUp(Console& console, const ReaderConfig& config) {
 NextScreen runScreen(Console& console, RunState& state, NextScreen screen) {
     switch (screen) {
     case NextScreen::conferenceList: return runConferenceList(console, state);
+    case NextScreen::messageList: return runMessageList(console, state);
     case NextScreen::exit: break;
     }
     return NextScreen::exit;
@@ -55,5 +58,8 @@ int runProgram(Console& console, const ReaderConfig& config) {
         return 0;
     } catch (const FileError& error) {
         return endWithFileError(console, error);
+    } catch (const ProgramEnding& ending) {
+        console.backend->abandon();
+        return ending.status;
     }
 }

@@ -17,11 +17,19 @@ struct LocalTime {
     int millisecond = 0;
 };
 
-enum class InputKind { key, timeout };
+enum class InputKind { key, timeout, end };
 
 struct Input {
     InputKind kind = InputKind::timeout;
     Key key;
+    int endStatus = 0; // InputKind::end: the exit status the program ends with
+};
+
+// The program must end now: a signal, or the terminal gone. Thrown out of the key wait, it
+// unwinds through every nested wait (help, prompt, shell), so a screen on the way out can still
+// do what must not be lost, such as writing the last-read pointer.
+struct ProgramEnding {
+    int status;
 };
 
 struct ShellResult {
@@ -34,8 +42,8 @@ class ConsoleBackend {
     virtual ~ConsoleBackend() = default;
     // Makes the terminal show this page and cursor; sends only what changed since the last call.
     virtual void present(const Page& page, const CursorState& cursor) = 0;
-    // Waits at most timeoutMs for one decoded key. A terminal that goes away ends the program
-    // here rather than returning.
+    // Waits at most timeoutMs for one decoded key. A signal that ends the program, or a terminal
+    // that goes away, is answered with an end input and its exit status.
     virtual Input waitForInput(int timeoutMs) = 0;
     virtual LocalTime now() = 0;
     virtual void bell() = 0;
@@ -46,4 +54,6 @@ class ConsoleBackend {
     virtual void finish(const Page& page, const CursorState& cursor) = 0;
     // Failure end: the terminal is restored first, then one line goes to standard error.
     virtual void fail(const std::string& line) = 0;
+    // Abrupt end (ProgramEnding): the terminal is restored and nothing is left on it.
+    virtual void abandon() = 0;
 };

@@ -24,7 +24,12 @@ void HeadlessBackend::then(std::function<void()> action) {
     steps_.push_back(Step{std::nullopt, 0, std::move(action)});
 }
 
+void HeadlessBackend::endWith(int status) {
+    steps_.push_back(Step{std::nullopt, 0, {}, status});
+}
+
 void HeadlessBackend::present(const Page& page, const CursorState& cursor) {
+    presentedPages.push_back(page);
     presented = page;
     presentedCursor = cursor;
     ++presents;
@@ -40,6 +45,7 @@ Input HeadlessBackend::waitForInput(int timeoutMs) {
             continue;
         }
         if (step.key) return Input{InputKind::key, *step.key};
+        if (step.endStatus != 0) return Input{InputKind::end, {}, step.endStatus};
         clock = addSeconds(clock, step.tickSeconds);
         return Input{InputKind::timeout, {}};
     }

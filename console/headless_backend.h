@@ -30,7 +30,11 @@ class HeadlessBackend : public ConsoleBackend {
     std::string shellCommand = "/bin/sh";
     ShellResult shellResult; // what the next shells answer
     bool finished = false;
+    bool abandoned = false;
     std::optional<std::string> failure;
+    // Every page the program sent to the terminal, in order: proof of what the user saw, such
+    // as a notice shown only while work ran.
+    std::vector<Page> presentedPages;
 
     // Script steps, taken in order by the program's key waits.
     void press(const Key& key);
@@ -38,6 +42,7 @@ class HeadlessBackend : public ConsoleBackend {
     void type(const std::string& text);      // one plain key per character
     void tick(int seconds = 1);              // the wait times out and the clock moves on
     void then(std::function<void()> action); // runs when the program next waits
+    void endWith(int status); // the wait answers that the program must end (a signal)
     bool scriptDone() const { return steps_.empty(); }
 
     void present(const Page& page, const CursorState& cursor) override;
@@ -47,12 +52,14 @@ class HeadlessBackend : public ConsoleBackend {
     ShellResult runShell(const Page& page, const CursorState& cursor) override;
     void finish(const Page& page, const CursorState& cursor) override;
     void fail(const std::string& line) override { failure = line; }
+    void abandon() override { abandoned = true; }
 
   private:
     struct Step {
         std::optional<Key> key;
         int tickSeconds = 0;
         std::function<void()> action;
+        int endStatus = 0;
     };
     std::deque<Step> steps_;
 };

@@ -2,6 +2,8 @@
 
 #include "console/backend.h"
 
+#include <stdexcept>
+
 namespace {
 
 bool onScreen(int row, int column) {
@@ -41,11 +43,14 @@ void clearActivePage(Console& console) {
 }
 
 void openOverlay(Console& console) {
+    // Only four pages exist: an overlay past the top one is a fault in the program itself.
+    if (console.activePage + 1 >= pageCount) throw std::logic_error("no page for another overlay");
     copyPage(console, console.activePage, console.activePage + 1);
     showPage(console, console.activePage + 1);
 }
 
 void closeOverlay(Console& console) {
+    if (console.activePage == 0) throw std::logic_error("no overlay to close");
     showPage(console, console.activePage - 1);
 }
 

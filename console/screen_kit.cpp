@@ -84,8 +84,13 @@ Key waitForAnyKey(Console& console) {
         presentScreen(console);
         Input input = console.backend->waitForInput(millisecondsToNextSecond(time));
         if (input.kind == InputKind::key) return input.key;
+        if (input.kind == InputKind::end) throw ProgramEnding{input.endStatus};
         previous = time;
     }
+}
+
+void showScreenNow(Console& console) {
+    presentScreen(console);
 }
 
 void beep(Console& console) {

@@ -17,5 +17,9 @@ void showClockHour(Console& console, const LocalTime& time);
 // Both waits send the visible page to the terminal and then sleep until a key or the next whole
 // second, so an idle reader costs nothing while the clock stays exact to the second.
 Key waitForKey(Console& console);
+// A wait that the program must end throws ProgramEnding.
 Key waitForAnyKey(Console& console);
+// Sends the visible page to the terminal at once: before long work, which the user must see
+// announced rather than wait in front of the previous screen.
+void showScreenNow(Console& console);
 void beep(Console& console);

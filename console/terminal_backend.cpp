@@ -118,6 +118,7 @@ class TerminalBackend : public ConsoleBackend {
     ShellResult runShell(const Page& page, const CursorState& cursor) override;
     void finish(const Page& page, const CursorState& cursor) override;
     void fail(const std::string& line) override;
+    void abandon() override { restoreTerminal(); }
 
   private:
     void definePairs();
@@ -127,7 +128,6 @@ class TerminalBackend : public ConsoleBackend {
     void checkSize();
     void handleSignals();
     void suspend();
-    [[noreturn]] void endProgram(int status);
     void restoreTerminal();
     int readInput(int timeoutMs);
     void waitForTerminal(int timeoutMs);
@@ -150,6 +150,8 @@ class TerminalBackend : public ConsoleBackend {
     bool drawnValid_ = false;
     std::vector<int> pending_; // terminal input read but not yet decoded
     int emptyReadsAfterReady_ = 0;
+    // Set once the program must end; every wait from then on answers with it.
+    int endStatus_ = 0;
 };
 
 // Pair numbers are fg * 8 + bg, except that the status line's colour takes pair 0 (set
@@ -255,11 +257,6 @@ void TerminalBackend::restoreTerminal() {
     ended_ = true;
 }
 
-void TerminalBackend::endProgram(int status) {
-    restoreTerminal();
-    std::exit(status);
-}
-
 void TerminalBackend::suspend() {
     endwin();
     setSignalDisposition(SIGTSTP, SIG_DFL);
@@ -288,7 +285,8 @@ void TerminalBackend::handleSignals() {
             }
         }
     }
-    if (endStatus != 0) endProgram(endStatus);
+    if (endStatus != 0 && endStatus_ == 0) endStatus_ = endStatus;
+    if (endStatus_ != 0) return;
     if (suspendRequested)
         suspend();
     else if (resized)
@@ -311,10 +309,10 @@ void TerminalBackend::waitForTerminal(int timeoutMs) {
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipeRead_, POLLIN, 0}};
     int ready = poll(watched, 2, timeoutMs);
     if (ready <= 0) return;
-    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) endProgram(exitOnHangup);
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) endStatus_ = exitOnHangup;
     if (watched[0].revents & POLLIN) {
         // Input that keeps being reported ready yet reads as nothing is end of file.
-        if (++emptyReadsAfterReady_ > 2) endProgram(exitOnHangup);
+        if (++emptyReadsAfterReady_ > 2) endStatus_ = exitOnHangup;
     }
 }
 
@@ -335,6 +333,7 @@ Input TerminalBackend::waitForInput(int timeoutMs) {
     long long deadline = monotonicMs() + std::max(timeoutMs, 0);
     for (;;) {
         handleSignals();
+        if (endStatus_ != 0) return Input{InputKind::end, {}, endStatus_};
         if (pending_.empty()) {
             int input = readInput(0);
             if (input == ERR) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "msgbase/file_error.h"
@@ -84,6 +85,25 @@ BoardFile openBoardFile(const std::string& messageBaseDir, const std::string& fi
     return file;
 }
 
+BoardFile::BoardFile(BoardFile&& other) noexcept
+    : descriptor(other.descriptor), path(std::move(other.path)) {
+    other.descriptor = -1;
+}
+
+BoardFile& BoardFile::operator=(BoardFile&& other) noexcept {
+    if (this != &other) {
+        closeBoardFile(*this);
+        descriptor = other.descriptor;
+        path = std::move(other.path);
+        other.descriptor = -1;
+    }
+    return *this;
+}
+
+BoardFile::~BoardFile() {
+    closeBoardFile(*this);
+}
+
 void closeBoardFile(BoardFile& file) {
     if (file.descriptor >= 0) ::close(file.descriptor);
     file.descriptor = -1;
@@ -103,9 +123,13 @@ int wholeRecordCount(const BoardFile& file, int recordSize) {
 
 std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int64_t size) {
     if (file.descriptor < 0 || offset < 0 || size <= 0) return {};
-    // Sized by what the file holds, so a wild length in a record never allocates beyond it.
-    std::int64_t available = std::max<std::int64_t>(0, boardFileLength(file) - offset);
-    std::string bytes(static_cast<std::size_t>(std::min(size, available)), '\0');
+    // A large read is sized by what the file holds, so a wild length in a record never
+    // allocates beyond it; a small one (a record) is not worth the extra system call.
+    constexpr std::int64_t smallRead = 64 * 1024;
+    std::int64_t wanted = size;
+    if (size > smallRead)
+        wanted = std::min(size, std::max<std::int64_t>(0, boardFileLength(file) - offset));
+    std::string bytes(static_cast<std::size_t>(wanted), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t got = ::pread(file.descriptor, bytes.data() + done, bytes.size() - done,

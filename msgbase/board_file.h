@@ -10,10 +10,19 @@ enum class BoardOpen {
     readWriteOrCreate // the one file the program writes; created only when no name matches
 };
 
-// An open board file. `descriptor` is -1 when the file does not exist (read-only opens only).
+// An open board file, closed when the handle goes away, so no path out of a screen (a file
+// error included) leaves a descriptor behind. Move-only: one handle, one close. `descriptor` is
+// -1 when the file does not exist (read-only opens only) or after closeBoardFile.
 struct BoardFile {
     int descriptor = -1;
     std::string path; // the name actually opened, for error messages
+
+    BoardFile() = default;
+    BoardFile(const BoardFile&) = delete;
+    BoardFile& operator=(const BoardFile&) = delete;
+    BoardFile(BoardFile&& other) noexcept;
+    BoardFile& operator=(BoardFile&& other) noexcept;
+    ~BoardFile();
 };
 
 // The path of `fileName` under the `messageBaseDir` prefix (put verbatim before the name): the

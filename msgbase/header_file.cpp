@@ -32,15 +32,18 @@ std::int64_t recordOffset(int index) {
 HeaderFile openHeaderFile(const std::string& messageBaseDir, int conferenceNumber) {
     std::string name = conferenceFileName(conferenceNumber, headerExtension);
     if (name.empty()) return {};
-    return {openBoardFile(messageBaseDir, name, BoardOpen::readOnly)};
+    HeaderFile headers{openBoardFile(messageBaseDir, name, BoardOpen::readOnly)};
+    headers.count = wholeRecordCount(headers.file, headerRecordSize);
+    return headers;
 }
 
 void closeHeaderFile(HeaderFile& headers) {
     closeBoardFile(headers.file);
+    headers.count = 0;
 }
 
 int headerCount(const HeaderFile& headers) {
-    return wholeRecordCount(headers.file, headerRecordSize);
+    return headers.count;
 }
 
 int readMessageCount(const std::string& messageBaseDir, int conferenceNumber) {
@@ -54,6 +57,20 @@ MessageHeader readHeader(const HeaderFile& headers, int index) {
     // A partial record past the last whole one belongs to no message.
     if (index < 1 || index > headerCount(headers)) return {};
     return decodeHeaderRecord(readBoardBytes(headers.file, recordOffset(index), headerRecordSize));
+}
+
+std::string readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount) {
+    if (firstIndex < 1 || firstIndex > headerCount(headers) || recordCount <= 0) return {};
+    int records = std::min(recordCount, headerCount(headers) - firstIndex + 1);
+    std::string bytes = readBoardBytes(headers.file, recordOffset(firstIndex),
+                                       std::int64_t{records} * headerRecordSize);
+    bytes.resize(bytes.size() - bytes.size() % headerRecordSize);
+    return bytes;
+}
+
+std::int32_t decodeMessageNumber(std::string_view record) {
+    if (record.size() < messageNumberOffset + 4) return 0;
+    return decodeLong(record, messageNumberOffset);
 }
 
 std::uint8_t readStatusFlags(const HeaderFile& headers, int index) {

@@ -43,15 +43,18 @@ struct MessageHeader {
     std::uint8_t statusFlags = 0;
 };
 
-// Held open by the message list from entering a conference until leaving it.
+// Held open by the message list from entering a conference until leaving it. The record count
+// is taken once, when the file is opened: a board that appends or purges meanwhile changes what
+// a record reads as (a record no longer there reads as all zeros), never how many there are.
 struct HeaderFile {
     BoardFile file;
+    int count = 0;
 };
 
 HeaderFile openHeaderFile(const std::string& messageBaseDir, int conferenceNumber);
 void closeHeaderFile(HeaderFile& headers);
 
-// Whole records in the open file.
+// Whole records in the file when it was opened.
 int headerCount(const HeaderFile& headers);
 
 // The number of messages of a conference whose header file is not open.
@@ -59,6 +62,15 @@ int readMessageCount(const std::string& messageBaseDir, int conferenceNumber);
 
 // Record `index`, counted from 1.
 MessageHeader readHeader(const HeaderFile& headers, int index);
+
+// The raw bytes of up to `recordCount` records from record `firstIndex` on, in one read: whole
+// records only, fewer when the open file's count (or the file itself, cut short meanwhile) ends
+// first. Long scans (the index load, the subject search) read through this in large blocks.
+std::string readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount);
+
+// The message number of one record's bytes, as decodeHeaderRecord would give it, without
+// decoding the rest; 0 when the bytes stop short of it.
+std::int32_t decodeMessageNumber(std::string_view record);
 
 // Just the status byte of record `index`, read by itself; 0 outside the file.
 std::uint8_t readStatusFlags(const HeaderFile& headers, int index);

@@ -1,23 +1,20 @@
 #pragma once
 // The few values that carry the user's place from one screen to the next.
+#include <cstdint>
 #include <string>
 
-struct ReaderConfig {
-    std::string firstLine;       // read and not otherwise used
-    std::string messageBaseDir;  // put verbatim in front of every board file name
-    std::string thirdLine;       // read and not otherwise used
-    bool updateLastRead = false; // line 4 is exactly "y" or "Y"
-};
-
 struct RunState {
-    ReaderConfig config;
+    std::string messageBaseDir;  // put verbatim in front of every board file name
+    bool updateLastRead = false; // whether leaving the reader writes the last-read pointer
     std::string dateText;
+    // The conference list's place, kept for the whole run.
     int conferencePage = 1;
     int conferenceRow = 1;
+    // The chosen conference, from choosing it until it is left.
     int conferenceNumber = 0;
-    int startNumber = 0;
-    int highestRead = 0;
+    std::int32_t startNumber = 0; // its stored last-read number, where the list opens
+    std::int32_t highestRead = 0; // the highest number the reader has shown since; only rises
 };
 
 // Where a screen hands control when its key loop ends.
-enum class NextScreen { conferenceList, exit };
+enum class NextScreen { conferenceList, messageList, exit };

@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/flow.h"
 #include "console/screen_kit.h"
-#include "harness.h"
+#include "program_run.h"
 
 namespace {
 
 const std::string shade(80, '\xb2');
 const std::string line(80, '\xc4');
-
-struct ProgramRun : Harness {
-    int status = -1;
-    bool ended = false;
-    void start(const ReaderConfig& config = {}) {
-        ended = run([&] { status = runProgram(console, config); });
-    }
-};
 
 } // namespace
 
@@ -127,5 +118,27 @@ TEST(Program, GotoPromptBeepsForANumberAndNotForNothing) {
         EXPECT_EQ(p.console.activePage, 1);
         EXPECT_EQ(p.console.pages[1], before) << "the box left no trace";
         EXPECT_FALSE(p.backend.presentedCursor.visible);
+    }
+}
+
+// A signal or a lost terminal reaches the program as an end from the key wait, wherever it
+// waits, and ends it with that status after the terminal is restored.
+TEST(Program, AnEndFromTheKeyWaitRestoresTheTerminalAndEndsWithItsStatus) {
+    struct Case {
+        const char* name;
+        std::initializer_list<Key> keysFirst;
+    } cases[] = {
+        {"on the conference list", {}},
+        {"inside the goto prompt", {keyAltG, plainKey('1')}},
+    };
+    for (const Case& c : cases) {
+        ProgramRun p;
+        p.backend.press(c.keysFirst);
+        p.backend.endWith(143);
+        p.start();
+        ASSERT_TRUE(p.ended) << c.name;
+        EXPECT_EQ(p.status, 143) << c.name;
+        EXPECT_TRUE(p.backend.abandoned) << c.name;
+        EXPECT_FALSE(p.backend.finished) << c.name << ": no closing box";
     }
 }

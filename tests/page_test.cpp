@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "console/headless_backend.h"
 
 TEST(Page, WritesClipAtTheScreenEdge) {
@@ -10,4 +12,18 @@ TEST(Page, WritesClipAtTheScreenEdge) {
     EXPECT_EQ(activePage(console).at(2, 1).ch, ' ');
     EXPECT_EQ(activePage(console).at(1, 78).fg, 14);
     EXPECT_EQ(activePage(console).at(1, 78).bg, 1);
+}
+
+// Four pages hold three overlays at most; a fourth would write past them.
+TEST(Page, AnOverlayPastTheTopPageIsRefusedAtOnce) {
+    HeadlessBackend backend;
+    Console console = makeConsole(backend);
+    showPage(console, 1);
+    openOverlay(console);
+    openOverlay(console);
+    EXPECT_EQ(console.activePage, 3);
+    EXPECT_THROW(openOverlay(console), std::logic_error);
+    EXPECT_EQ(console.activePage, 3);
+    showPage(console, 0);
+    EXPECT_THROW(closeOverlay(console), std::logic_error);
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The conference the user has entered, owned by the message list for as long as it is open and
+// lent to the reader: its header file, the index of its messages with their marks, and the list's
+// position. Dropping it closes the file and forgets every mark.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgbase/header_file.h"
+#include "screens/list_position.h"
+
+inline constexpr std::uint8_t readMarkCharacter = 251;  // the message has been shown
+inline constexpr std::uint8_t selectMarkCharacter = 16; // the message is marked for reading
+inline constexpr std::uint8_t noMark = 0;               // never set: nothing is drawn
+
+// Per record, 1 to count, kept at [index - 1]: only the number and the two marks are held; the
+// names and subjects are read from the header file again whenever a page is drawn.
+struct MessageIndex {
+    std::vector<std::int32_t> numbers;
+    std::vector<std::uint8_t> readMarks;   // noMark or readMarkCharacter
+    std::vector<std::uint8_t> selectMarks; // noMark, ' ' (unmarked again) or selectMarkCharacter
+    std::string highestNumberText;         // the last record's number, right-aligned in 6
+    int conferenceNumber = 0;
+    std::string conferenceNumberText; // four digits, as in the file names
+    std::string conferenceName;
+
+    int count() const { return static_cast<int>(numbers.size()); }
+};
+
+struct OpenConference {
+    HeaderFile headers;
+    MessageIndex index;
+    ListPosition position;
+};

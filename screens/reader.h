@@ -1,0 +1,15 @@
+#pragma once
+// The message reader: one message of the open conference at a time.
+#include "console/page.h"
+#include "screens/open_conference.h"
+#include "screens/run_state.h"
+
+enum class ReaderExit {
+    backToList,      // Esc: the list redraws its page at the message last shown
+    leaveConference, // moved past either end: the conference is closed, the conference list next
+};
+
+// Shows record `readerIndex` (1 to the index's count) on page 2, which the caller has made a copy
+// of the list's page 1 and shown. Returns with the last-read pointer written when enabled.
+ReaderExit runReader(Console& console, RunState& state, OpenConference& conference,
+                     int readerIndex);
