@@ -1,11 +1,12 @@
 # Entry points: make (build), make run (open the demo base), make test, make bench, make fuzz.
 BUILD      ?= build
 GENERATOR  ?= Ninja
-PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux
-FUZZ_PACKAGES := clang libclang-rt-14-dev
+PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux clang libclang-rt-14-dev
+# Seconds each fuzz target runs: briefly in `make test`, longer with `make fuzz`.
+TEST_FUZZ_SECONDS ?= 5
 DEMO_DIR   := $(BUILD)/demo
 
-.PHONY: all build run test bench fuzz asan format clean deps fuzz-deps
+.PHONY: all build run test bench fuzz fuzz-build asan asan-build format clean deps
 
 all: build
 
@@ -28,9 +29,6 @@ endef
 deps:
 	$(call need_packages,$(PACKAGES))
 
-fuzz-deps:
-	$(call need_packages,$(PACKAGES) $(FUZZ_PACKAGES))
-
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -43,20 +41,31 @@ run: build
 	$(BUILD)/veyomr-mkbase demo/demo-base.txt $(DEMO_DIR)
 	cd $(DEMO_DIR) && ../veyomr
 
-test: build
+# Every test runs twice, plainly and under the sanitizers, and each decoder is fuzzed a while.
+test: build asan-build fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+	cd $(BUILD)-asan && ctest --output-on-failure -j$$(nproc)
+	@bash tests/fuzz/run.sh $(BUILD)-fuzz $(TEST_FUZZ_SECONDS)
 
 bench: build
 	@bash bench/run.sh $(BUILD)
 
-asan: deps
+$(BUILD)-asan/build.ninja: | deps
 	cmake -S . -B $(BUILD)-asan -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVEYOMR_SANITIZE=ON
+
+asan-build: deps $(BUILD)-asan/build.ninja
 	cmake --build $(BUILD)-asan
+
+asan: asan-build
 	cd $(BUILD)-asan && ctest --output-on-failure -j$$(nproc)
 
-fuzz: fuzz-deps
+$(BUILD)-fuzz/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVEYOMR_FUZZ=ON -DBUILD_TESTING=OFF
+
+fuzz-build: deps $(BUILD)-fuzz/build.ninja
 	cmake --build $(BUILD)-fuzz
+
+fuzz: fuzz-build
 	@bash tests/fuzz/run.sh $(BUILD)-fuzz $${FUZZ_SECONDS:-30}
 
 format:

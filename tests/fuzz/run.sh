@@ -14,12 +14,14 @@ for target in $targets; do
         exit 1
     fi
     # Each target keeps its corpus in the build tree, so later runs start where this one ended;
-    # crash inputs are written there too.
+    # crash inputs are written there too. The seeds kept in the repository (real records and
+    # texts) give even a run of a few seconds the shapes the decoders are made for.
     work="$build_dir/fuzz-work/$target"
+    seeds="$(dirname "$0")/corpus/$target"
     mkdir -p "$work/corpus"
     echo "fuzz: $target for ${seconds}s"
     if ! "$binary" -max_total_time="$seconds" -print_final_stats=0 \
-        -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1; then
+        -artifact_prefix="$work/" "$work/corpus" "$seeds" >"$work/log" 2>&1; then
         echo "fuzz: $target FAILED; last lines of $work/log:" >&2
         tail -n 30 "$work/log" >&2
         failed="$failed $target"
