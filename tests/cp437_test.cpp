@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <cstddef>
+
 #include "console/cp437.h"
 
 namespace {
@@ -49,3 +53,24 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoCode) {
 }
 
 } // namespace
+
+// The upper half is checked against glibc's own CP437 table, written by other hands than ours,
+// so a glyph entered at the wrong code cannot hide behind a test written from the same list.
+TEST(Cp437, UpperHalfAgreesWithTheSystemsCodePageTable) {
+    iconv_t converter = iconv_open("UTF-32LE", "CP437");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "glibc's CP437 converter is missing";
+    for (int code = 128; code < 256; ++code) {
+        char in = static_cast<char>(code);
+        unsigned char out[4] = {};
+        char* inPointer = &in;
+        char* outPointer = reinterpret_cast<char*>(out);
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft),
+                  static_cast<std::size_t>(-1))
+            << "code " << code;
+        char32_t expected = out[0] | (out[1] << 8) | (out[2] << 16) | (char32_t{out[3]} << 24);
+        EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(code)), expected) << "code " << code;
+    }
+    iconv_close(converter);
+}
