@@ -6,7 +6,7 @@ PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux clang libcl
 TEST_FUZZ_SECONDS ?= 5
 DEMO_DIR   := $(BUILD)/demo
 
-.PHONY: all build run test bench fuzz fuzz-build asan asan-build format clean deps
+.PHONY: all build run test bench soak fuzz fuzz-build asan asan-build format clean deps
 
 all: build
 
@@ -46,6 +46,10 @@ test: build asan-build fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
 	cd $(BUILD)-asan && ctest --output-on-failure -j$$(nproc)
 	@bash tests/fuzz/run.sh $(BUILD)-fuzz $(TEST_FUZZ_SECONDS)
+
+# The random-key soak alone, for as long as asked: make soak SECONDS=600
+soak: build
+	VEYOMR_SOAK_SECONDS=$${SECONDS:-60} $(BUILD)/tests/veyomr_tests --gtest_filter='Soak.*'
 
 bench: build
 	@bash bench/run.sh $(BUILD)
