@@ -49,7 +49,7 @@ test: build asan-build fuzz-build
 
 # The random-key soak alone, for as long as asked: make soak SECONDS=600
 soak: build
-	VEYOMR_SOAK_SECONDS=$${SECONDS:-60} $(BUILD)/tests/veyomr_tests --gtest_filter='Soak.*'
+	VEYOMR_SOAK_SECONDS=$(or $(SECONDS),60) $(BUILD)/tests/veyomr_tests --gtest_filter='Soak.*'
 
 bench: build
 	@bash bench/run.sh $(BUILD)
