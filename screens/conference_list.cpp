@@ -1,29 +1,183 @@
 #include "screens/conference_list.h"
 
+#include <optional>
+
+#include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
 #include "console/shell_escape.h"
+#include "msgbase/header_file.h"
+#include "msgbase/last_read.h"
+#include "screens/conference_list_page.h"
 
-// The list's frame so far: the status line with its running clock over the background, the goto
-// prompt and the shell. The conferences themselves are not listed yet, so every number is out of
-// range.
+namespace {
+
+const HelpWindow conferenceListHelp{
+    6,
+    12,
+    21,
+    38,
+    38,
+    " Help ",
+    23,
+    {
+        {7, "MOVEMENTS", nullptr},
+        {8, "(  \x18  ) ", "Scroll up the list"},
+        {9, "(  \x19  ) ", "Scroll down the list"},
+        {10, "(PGDN ) ", "Next page of conferences"},
+        {11, "(PGUP ) ", "Previous page of conferences"},
+        {12, "(HOME ) ", "First conference"},
+        {13, "( END ) ", "Last conference"},
+        {14, "COMMANDS", nullptr},
+        {15, "(ALT-D) ", "Drop to DOS"},
+        {16, "(ALT-G) ", "GOTO a specific conference"},
+        {17, "(ENTER) ", "Select conference"},
+        {18, "( ESC ) ", "Exit to DOS"},
+    },
+};
+
+// The list as it stands while on screen: the open conference file, the bar's place and what the
+// drawn page showed.
+struct ConferenceList {
+    ConferenceFile conferences;
+    ListPosition position;
+    ConferencePageValues shown;
+};
+
+// The place kept from an earlier visit, unless the conference file has shrunk under it since:
+// then the bar goes to the last conference rather than onto a row that has none.
+ListPosition keptPosition(const RunState& state, int count) {
+    ListPosition kept{count, state.conferencePage, state.conferenceRow};
+    bool valid =
+        kept.page >= 1 && kept.row >= 1 && kept.row <= listPageRows && currentIndex(kept) <= count;
+    if (valid) return kept;
+    return positionOfIndex(count, count);
+}
+
+void remember(RunState& state, const ListPosition& position) {
+    state.conferencePage = position.page;
+    state.conferenceRow = position.row;
+}
+
+void drawPage(Console& console, const RunState& state, ConferenceList& list) {
+    list.shown = drawConferencePage(console, list.conferences, state.messageBaseDir, list.position);
+}
+
+void showEmptyConferenceNotice(Console& console) {
+    beep(console);
+    openOverlay(console);
+    drawWindow(console, 15, 4, 10, 3, 25, 29);
+    writeText(console, 12, 27, "This message area is empty!", 15, 4);
+    drawPressAnyKey(console, 14, 33);
+    waitForAnyKey(console);
+    closeOverlay(console);
+}
+
+void showHelp(Console& console) {
+    openOverlay(console);
+    drawHelpWindow(console, conferenceListHelp);
+    waitForAnyKey(console);
+    closeOverlay(console);
+}
+
+void dropToShell(Console& console) {
+    openOverlay(console);
+    shellEscape(console);
+    closeOverlay(console);
+}
+
+// Hands the chosen conference to the message list: the run state points at it and holds its
+// stored last-read number, the conference file is closed and the bare background is shown.
+NextScreen selectConference(Console& console, RunState& state, ConferenceList& list,
+                            const ListPosition& chosen, std::int32_t lastRead) {
+    remember(state, chosen);
+    state.startNumber = lastRead;
+    state.highestRead = lastRead;
+    closeConferenceFile(list.conferences);
+    showPage(console, 0);
+    return NextScreen::messageList;
+}
+
+// Enter: the conference under the bar, as the drawn page counted it.
+std::optional<NextScreen> enterHighlighted(Console& console, RunState& state,
+                                           ConferenceList& list) {
+    int row = list.position.row - 1;
+    if (list.shown.messageCount[row] == 0) {
+        showEmptyConferenceNotice(console);
+        return std::nullopt;
+    }
+    return selectConference(console, state, list, list.position, list.shown.lastRead[row]);
+}
+
+// Alt-G: a conference by its number. A fractional number stands for its whole part, so the text
+// is read only up to its first non-digit.
+std::optional<NextScreen> gotoConference(Console& console, RunState& state, ConferenceList& list) {
+    openOverlay(console);
+    std::string text = promptConferenceNumber(console);
+    closeOverlay(console);
+    setCursorVisible(console, false);
+    if (text.empty()) return std::nullopt;
+    long number = leadingNumber(text);
+    if (number < 1 || number > list.position.count) {
+        beep(console);
+        return std::nullopt;
+    }
+    int chosen = static_cast<int>(number);
+    if (readMessageCount(state.messageBaseDir, chosen) == 0) {
+        showEmptyConferenceNotice(console);
+        return std::nullopt;
+    }
+    std::int32_t lastRead = readLastRead(state.messageBaseDir, chosen, list.position.count);
+    return selectConference(console, state, list, positionOfIndex(list.position.count, chosen),
+                            lastRead);
+}
+
+// The moves of the bar; other keys give ListMove::none here.
+ListMove moveFor(const Key& key, ListPosition& position) {
+    if (key == keyDown) return moveDown(position);
+    if (key == keyUp) return moveUp(position);
+    if (key == keyPgDn) return movePageDown(position);
+    if (key == keyPgUp) return movePageUp(position);
+    if (key == keyHome) return moveHome(position);
+    if (key == keyEnd) return moveEnd(position);
+    return ListMove::none;
+}
+
+} // namespace
+
 NextScreen runConferenceList(Console& console, RunState& state) {
     copyPage(console, 0, 1);
     showPage(console, 1);
-    drawStatusLine(console, state.dateText);
+    drawConferenceListFrame(console, state.dateText);
+
+    ConferenceList list;
+    list.conferences = openConferenceFile(state.messageBaseDir);
+    list.position = keptPosition(state, readConferenceCount(list.conferences));
+    remember(state, list.position);
+    drawPage(console, state, list);
+
     for (;;) {
         Key key = waitForKey(console);
-        if (key == keyEsc) return NextScreen::exit;
-        if (key == keyAltD) {
-            openOverlay(console);
-            shellEscape(console);
-            closeOverlay(console);
-        } else if (key == keyAltG) {
-            openOverlay(console);
-            std::string text = promptConferenceNumber(console);
-            closeOverlay(console);
-            setCursorVisible(console, false);
-            if (!text.empty()) beep(console);
+        if (key == keyEsc) {
+            closeConferenceFile(list.conferences);
+            return NextScreen::exit;
         }
+        std::optional<NextScreen> next;
+        if (key == keyEnter) {
+            next = enterHighlighted(console, state, list);
+        } else if (key == keyAltG) {
+            next = gotoConference(console, state, list);
+        } else if (key == keyF1) {
+            showHelp(console);
+        } else if (key == keyAltD) {
+            dropToShell(console);
+        } else {
+            int oldRow = list.position.row;
+            ListMove move = moveFor(key, list.position);
+            remember(state, list.position);
+            if (move == ListMove::moveBar) moveConferenceBar(console, oldRow, list.position.row);
+            if (move == ListMove::drawPage) drawPage(console, state, list);
+        }
+        if (next) return *next;
     }
 }

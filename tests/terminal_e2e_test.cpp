@@ -134,6 +134,7 @@ TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnResume) {
     ASSERT_TRUE(pollUntil([&] { return session.screenContains("$"); }));
     session.sendKeys(shellQuote(shellQuote(readerBinary)) + " Enter");
     ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    std::vector<std::string> before = session.screen();
 
     session.sendKeys("C-z");
     ASSERT_TRUE(pollUntil([&] { return session.screenContains("Stopped"); }));
@@ -141,8 +142,9 @@ TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnResume) {
 
     session.sendKeys("fg Enter");
     ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
-    for (int row = 3; row <= 23; ++row)
-        EXPECT_EQ(session.row(row), utf8Repeat(darkShade, 80));
+    // Everything but the clock's row is as it was before the suspend.
+    for (int row = 1; row <= 24; ++row)
+        EXPECT_EQ(session.row(row), before.at(row - 1)) << row;
     EXPECT_TRUE(std::regex_search(session.row(25), std::regex("\\d\\d:\\d\\d:\\d\\d$")));
 
     session.sendKeys("Escape");
