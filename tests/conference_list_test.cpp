@@ -539,3 +539,18 @@ TEST(ConferenceList, NoConferencesAtAll) {
         EXPECT_EQ(p.status, 0) << c.name;
     }
 }
+
+TEST(ConferenceList, ShellEscapeComesBackToTheListWithItsBar) {
+    BoardDir board("numbered-conferences");
+    ProgramRun p;
+    Page before;
+    p.backend.press({keyDown, keyDown});
+    p.backend.then([&] { before = p.console.pages[1]; });
+    p.backend.press(keyAltD);
+    p.start(board, numberedConferences(5));
+    ASSERT_EQ(p.backend.shells.size(), 1u);
+    EXPECT_EQ(p.backend.shells[0].page.at(1, 1).ch, 'T') << "the shell ran on the spare page";
+    EXPECT_EQ(p.console.activePage, 1);
+    EXPECT_EQ(p.console.pages[1], before);
+    EXPECT_EQ(barRows(p), std::vector<int>{8});
+}
