@@ -13,27 +13,28 @@
 namespace {
 
 const HelpWindow conferenceListHelp{
-    6,
-    12,
-    21,
-    38,
-    38,
-    " Help ",
-    23,
-    {
-        {7, "MOVEMENTS", nullptr},
-        {8, "(  \x18  ) ", "Scroll up the list"},
-        {9, "(  \x19  ) ", "Scroll down the list"},
-        {10, "(PGDN ) ", "Next page of conferences"},
-        {11, "(PGUP ) ", "Previous page of conferences"},
-        {12, "(HOME ) ", "First conference"},
-        {13, "( END ) ", "Last conference"},
-        {14, "COMMANDS", nullptr},
-        {15, "(ALT-D) ", "Drop to DOS"},
-        {16, "(ALT-G) ", "GOTO a specific conference"},
-        {17, "(ENTER) ", "Select conference"},
-        {18, "( ESC ) ", "Exit to DOS"},
-    },
+    .top = 6,
+    .height = 12,
+    .left = 21,
+    .width = 38,
+    .titleColumn = 38,
+    .title = " Help ",
+    .textColumn = 23,
+    .lines =
+        {
+            {7, "MOVEMENTS", nullptr},
+            {8, "(  \x18  ) ", "Scroll up the list"},
+            {9, "(  \x19  ) ", "Scroll down the list"},
+            {10, "(PGDN ) ", "Next page of conferences"},
+            {11, "(PGUP ) ", "Previous page of conferences"},
+            {12, "(HOME ) ", "First conference"},
+            {13, "( END ) ", "Last conference"},
+            {14, "COMMANDS", nullptr},
+            {15, "(ALT-D) ", "Drop to DOS"},
+            {16, "(ALT-G) ", "GOTO a specific conference"},
+            {17, "(ENTER) ", "Select conference"},
+            {18, "( ESC ) ", "Exit to DOS"},
+        },
 };
 
 // The list as it stands while on screen: the open conference file, the bar's place and what the
