@@ -2,6 +2,7 @@
 // What the program needs from the machine it runs on: a place to show a page, keys, the local
 // time, a bell and a shell. The terminal backend provides it on ncursesw, the headless backend
 // for tests from a script.
+#include <cstdint>
 #include <string>
 
 #include "console/keys.h"
@@ -45,6 +46,14 @@ class ConsoleBackend {
     // Waits at most timeoutMs for one decoded key. A signal that ends the program, or a terminal
     // that goes away, is answered with an end input and its exit status.
     virtual Input waitForInput(int timeoutMs) = 0;
+    // Does not wait: a key typed ahead, an end the program must take, or a timeout when there is
+    // neither. Long work polls with it so that it stays interruptible.
+    virtual Input pollInput() = 0;
+    // Gives a polled key back: the next wait or poll returns it before anything else. Keys given
+    // back one after another come back last first.
+    virtual void unreadKey(const Key& key) = 0;
+    // Milliseconds on a clock that only moves forward, for how long work has been running.
+    virtual std::int64_t steadyMilliseconds() = 0;
     virtual LocalTime now() = 0;
     virtual void bell() = 0;
     // Runs the user's shell interactively below the hint already on `page`, then gives the

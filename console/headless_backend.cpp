@@ -35,8 +35,7 @@ void HeadlessBackend::present(const Page& page, const CursorState& cursor) {
     ++presents;
 }
 
-Input HeadlessBackend::waitForInput(int timeoutMs) {
-    lastTimeoutMs = timeoutMs;
+std::optional<Input> HeadlessBackend::takeStep() {
     while (!steps_.empty()) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
@@ -47,9 +46,25 @@ Input HeadlessBackend::waitForInput(int timeoutMs) {
         if (step.key) return Input{InputKind::key, *step.key};
         if (step.endStatus != 0) return Input{InputKind::end, {}, step.endStatus};
         clock = addSeconds(clock, step.tickSeconds);
+        steadyMs += std::int64_t{step.tickSeconds} * 1000;
         return Input{InputKind::timeout, {}};
     }
+    return std::nullopt;
+}
+
+Input HeadlessBackend::waitForInput(int timeoutMs) {
+    lastTimeoutMs = timeoutMs;
+    if (std::optional<Input> input = takeStep()) return *input;
     throw ScriptEnded{};
+}
+
+Input HeadlessBackend::pollInput() {
+    ++polls;
+    return takeStep().value_or(Input{InputKind::timeout, {}});
+}
+
+void HeadlessBackend::unreadKey(const Key& key) {
+    steps_.push_front(Step{key, 0, {}});
 }
 
 ShellResult HeadlessBackend::runShell(const Page& page, const CursorState&) {

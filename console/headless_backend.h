@@ -24,6 +24,11 @@ class HeadlessBackend : public ConsoleBackend {
     int bells = 0;
     int presents = 0;
     int lastTimeoutMs = -1; // how long the program last asked to wait
+    int polls = 0;          // how often the program looked for a key without waiting
+    // The steady clock: ticks move it on with the clock, and every reading of it moves it on by
+    // steadyStepMs, so a test can make work look as slow as it likes.
+    std::int64_t steadyMs = 0;
+    int steadyStepMs = 0;
     Page presented;
     CursorState presentedCursor;
     std::vector<ShellRun> shells;
@@ -47,6 +52,10 @@ class HeadlessBackend : public ConsoleBackend {
 
     void present(const Page& page, const CursorState& cursor) override;
     Input waitForInput(int timeoutMs) override;
+    // Takes the script's next step as a wait would, but an empty script is no end: nothing typed.
+    Input pollInput() override;
+    void unreadKey(const Key& key) override;
+    std::int64_t steadyMilliseconds() override { return steadyMs += steadyStepMs; }
     LocalTime now() override { return clock; }
     void bell() override { ++bells; }
     ShellResult runShell(const Page& page, const CursorState& cursor) override;
@@ -62,6 +71,8 @@ class HeadlessBackend : public ConsoleBackend {
         int endStatus = 0;
     };
     std::deque<Step> steps_;
+
+    std::optional<Input> takeStep();
 };
 
 LocalTime addSeconds(const LocalTime& time, int seconds);

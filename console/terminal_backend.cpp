@@ -113,6 +113,9 @@ class TerminalBackend : public ConsoleBackend {
 
     void present(const Page& page, const CursorState& cursor) override;
     Input waitForInput(int timeoutMs) override;
+    Input pollInput() override { return waitForInput(0); }
+    void unreadKey(const Key& key) override { unread_.push_back(key); }
+    std::int64_t steadyMilliseconds() override { return monotonicMs(); }
     LocalTime now() override;
     void bell() override { beep(); }
     ShellResult runShell(const Page& page, const CursorState& cursor) override;
@@ -149,6 +152,7 @@ class TerminalBackend : public ConsoleBackend {
     Page drawn_;
     bool drawnValid_ = false;
     std::vector<int> pending_; // terminal input read but not yet decoded
+    std::vector<Key> unread_;  // keys given back, the next one last
     int emptyReadsAfterReady_ = 0;
     // Set once the program must end; every wait from then on answers with it.
     int endStatus_ = 0;
@@ -334,6 +338,11 @@ Input TerminalBackend::waitForInput(int timeoutMs) {
     for (;;) {
         handleSignals();
         if (endStatus_ != 0) return Input{InputKind::end, {}, endStatus_};
+        if (!unread_.empty()) {
+            Input given{InputKind::key, unread_.back()};
+            unread_.pop_back();
+            return given;
+        }
         if (pending_.empty()) {
             int input = readInput(0);
             if (input == ERR) {
