@@ -1,10 +1,202 @@
 #include "screens/message_list.h"
 
-#include "console/screen_kit.h"
+#include <algorithm>
+#include <cstdio>
 
-// Until the message list is built: any key goes back to the conference list.
-NextScreen runMessageList(Console& console, RunState&) {
-    showPage(console, 0);
-    waitForKey(console);
-    return NextScreen::conferenceList;
+#include "console/line_editor.h"
+#include "console/screen_kit.h"
+#include "console/shell_escape.h"
+#include "msgbase/conference_file.h"
+#include "screens/empty_conference_notice.h"
+#include "screens/message_list_help.h"
+#include "screens/message_list_page.h"
+#include "screens/reader.h"
+
+namespace {
+
+constexpr std::uint8_t unmarked = ' ';
+
+std::string fourDigits(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", number);
+    return text;
+}
+
+void readConferenceName(const RunState& state, MessageIndex& index) {
+    ConferenceFile conferences = openConferenceFile(state.messageBaseDir);
+    index.conferenceName = readConferenceRecord(conferences, index.conferenceNumber).name;
+    closeConferenceFile(conferences);
+}
+
+int firstIndexOf(const std::vector<std::int32_t>& numbers, std::int32_t number) {
+    auto found = std::find(numbers.begin(), numbers.end(), number);
+    return found == numbers.end() ? 0 : static_cast<int>(found - numbers.begin()) + 1;
+}
+
+int firstMarked(const MessageIndex& index) {
+    auto found = std::find(index.selectMarks.begin(), index.selectMarks.end(), selectMarkCharacter);
+    return found == index.selectMarks.end()
+               ? 0
+               : static_cast<int>(found - index.selectMarks.begin()) + 1;
+}
+
+// What the list does after a key that hands the conference to the reader.
+enum class ListNext { keepWaiting, leave };
+
+// The reader works on a copy of the list on page 2. Back from it, the list shows the page of the
+// message it showed last; when it has left the conference, it has closed the file and shown page
+// 0 itself.
+ListNext readMessage(Console& console, RunState& state, OpenConference& conference, int index) {
+    conference.position = positionOfIndex(conference.index.count(), index);
+    openOverlay(console);
+    if (runReader(console, state, conference, index) == ReaderExit::leaveConference)
+        return ListNext::leave;
+    showPage(console, 1);
+    drawListPage(console, conference);
+    return ListNext::keepWaiting;
+}
+
+void moveBar(Console& console, OpenConference& conference, ListMove (*move)(ListPosition&)) {
+    int previousRow = conference.position.row;
+    ListMove result = move(conference.position);
+    if (result == ListMove::moveBar) {
+        drawListCounters(console, conference);
+        unhighlightRow(console, previousRow);
+        highlightRow(console, conference.position.row);
+    } else if (result == ListMove::drawPage) {
+        drawListPage(console, conference);
+    }
+}
+
+// Marking writes the one cell in the bar's colours: the bar stays where it is, nothing else
+// changes.
+void toggleMark(Console& console, OpenConference& conference) {
+    std::uint8_t& mark = conference.index.selectMarks[currentIndex(conference.position) - 1];
+    mark = mark == selectMarkCharacter ? unmarked : selectMarkCharacter;
+    writeRepeated(console, listScreenRow(conference.position.row), listMarkColumn, mark, 1, 15, 3);
+}
+
+void clearMarks(Console& console, OpenConference& conference) {
+    std::fill(conference.index.selectMarks.begin(), conference.index.selectMarks.end(), unmarked);
+    for (int row = 1; row <= listPageRows; ++row)
+        writeRepeated(console, listScreenRow(row), listMarkColumn, ' ', 1, 3, 0);
+    writeRepeated(console, listScreenRow(conference.position.row), listMarkColumn, ' ', 1, 0, 3);
+}
+
+// The number typed is a message number as stored, not a place in the list; nothing typed does
+// nothing, a number no message carries beeps.
+ListNext goToNumber(Console& console, RunState& state, OpenConference& conference) {
+    openOverlay(console);
+    std::string text = promptMessageNumber(console);
+    closeOverlay(console);
+    setCursorVisible(console, false);
+    if (text.empty()) return ListNext::keepWaiting;
+    long number = leadingNumber(text);
+    int index = number < INT32_MIN || number > INT32_MAX
+                    ? 0
+                    : firstIndexOf(conference.index.numbers, static_cast<std::int32_t>(number));
+    if (index == 0) {
+        beep(console);
+        return ListNext::keepWaiting;
+    }
+    return readMessage(console, state, conference, index);
+}
+
+ListNext readFirstMarked(Console& console, RunState& state, OpenConference& conference) {
+    int index = firstMarked(conference.index);
+    if (index == 0) {
+        beep(console);
+        return ListNext::keepWaiting;
+    }
+    return readMessage(console, state, conference, index);
+}
+
+void dropToShell(Console& console) {
+    openOverlay(console);
+    shellEscape(console);
+    closeOverlay(console);
+}
+
+} // namespace
+
+NextScreen runMessageList(Console& console, RunState& state) {
+    state.conferenceNumber = (state.conferencePage - 1) * listPageRows + state.conferenceRow;
+    OpenConference conference;
+    conference.headers = openHeaderFile(state.messageBaseDir, state.conferenceNumber);
+    if (headerCount(conference.headers) == 0) {
+        showEmptyConferenceNotice(console);
+        return NextScreen::conferenceList;
+    }
+    if (openMessageList(console, state, conference) == LoadOutcome::abandoned)
+        return NextScreen::conferenceList;
+    return messageListKeyLoop(console, state, conference);
+}
+
+LoadOutcome openMessageList(Console& console, const RunState& state, OpenConference& conference) {
+    MessageIndex& index = conference.index;
+    index.conferenceNumber = state.conferenceNumber;
+    index.conferenceNumberText = fourDigits(state.conferenceNumber);
+    readConferenceName(state, index);
+    layOutMessageList(console, state.dateText, index);
+    showLoadingNotice(console);
+    if (loadMessageIndex(console, conference) == LoadOutcome::abandoned) {
+        releaseMessageIndex(conference);
+        showPage(console, 0);
+        return LoadOutcome::abandoned;
+    }
+    closeOverlay(console);
+    conference.position = findStartEntry(index, state.startNumber);
+    drawListPage(console, conference);
+    return LoadOutcome::loaded;
+}
+
+ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber) {
+    int found = firstIndexOf(index.numbers, startNumber);
+    return positionOfIndex(index.count(), found == 0 ? 1 : found);
+}
+
+NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference& conference) {
+    for (;;) {
+        Key key = waitForKey(console);
+        ListNext next = ListNext::keepWaiting;
+        if (key == keyEsc) {
+            // Nothing is written to the last-read file on this way out.
+            releaseMessageIndex(conference);
+            showPage(console, 0);
+            return NextScreen::conferenceList;
+        } else if (key == keyUp) {
+            moveBar(console, conference, moveUp);
+        } else if (key == keyDown) {
+            moveBar(console, conference, moveDown);
+        } else if (key == keyPgDn) {
+            moveBar(console, conference, movePageDown);
+        } else if (key == keyPgUp) {
+            moveBar(console, conference, movePageUp);
+        } else if (key == keyEnter) {
+            next = readMessage(console, state, conference, currentIndex(conference.position));
+        } else if (key == keyF1) {
+            showMessageListHelp(console);
+        } else if (key == keyHome) {
+            moveBar(console, conference, moveHome);
+        } else if (key == keyEnd) {
+            moveBar(console, conference, moveEnd);
+        } else if (key == plainKey(' ')) {
+            toggleMark(console, conference);
+        } else if (key == keyAltC) {
+            clearMarks(console, conference);
+        } else if (key == keyAltR) {
+            next = readFirstMarked(console, state, conference);
+        } else if (key == keyAltG) {
+            next = goToNumber(console, state, conference);
+        } else if (key == keyAltD) {
+            dropToShell(console);
+        }
+        if (next == ListNext::leave) return NextScreen::conferenceList;
+    }
+}
+
+void releaseMessageIndex(OpenConference& conference) {
+    closeHeaderFile(conference.headers);
+    conference.index = MessageIndex{};
+    conference.position = ListPosition{};
 }

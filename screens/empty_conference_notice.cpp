@@ -1,0 +1,15 @@
+#include "screens/empty_conference_notice.h"
+
+#include "console/help_window.h"
+#include "console/screen_kit.h"
+
+void showEmptyConferenceNotice(Console& console) {
+    beep(console);
+    copyPage(console, 1, 2);
+    showPage(console, 2);
+    drawWindow(console, 15, 4, 10, 3, 25, 29);
+    writeText(console, 12, 27, "This message area is empty!", 15, 4);
+    drawPressAnyKey(console, 14, 33);
+    waitForAnyKey(console);
+    showPage(console, 1);
+}
