@@ -122,14 +122,25 @@ int wholeRecordCount(const BoardFile& file, int recordSize) {
 }
 
 std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int64_t size) {
-    if (file.descriptor < 0 || offset < 0 || size <= 0) return {};
+    std::string bytes;
+    readBoardBytesInto(file, offset, size, bytes);
+    return bytes;
+}
+
+void readBoardBytesInto(const BoardFile& file, std::int64_t offset, std::int64_t size,
+                        std::string& bytes) {
+    if (file.descriptor < 0 || offset < 0 || size <= 0) {
+        bytes.clear();
+        return;
+    }
     // A large read is sized by what the file holds, so a wild length in a record never
     // allocates beyond it; a small one (a record) is not worth the extra system call.
     constexpr std::int64_t smallRead = 64 * 1024;
     std::int64_t wanted = size;
     if (size > smallRead)
         wanted = std::min(size, std::max<std::int64_t>(0, boardFileLength(file) - offset));
-    std::string bytes(static_cast<std::size_t>(wanted), '\0');
+    // Resized, not cleared first: bytes already there are overwritten, not zeroed again.
+    bytes.resize(static_cast<std::size_t>(wanted));
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t got = ::pread(file.descriptor, bytes.data() + done, bytes.size() - done,
@@ -140,7 +151,6 @@ std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int6
         done += static_cast<std::size_t>(got);
     }
     bytes.resize(done);
-    return bytes;
 }
 
 void writeBoardBytes(const BoardFile& file, std::int64_t offset, const std::string& bytes) {

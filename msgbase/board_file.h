@@ -45,6 +45,10 @@ int wholeRecordCount(const BoardFile& file, int recordSize);
 
 // Up to `size` bytes from `offset`, fewer when the file ends first; nothing for a missing file.
 std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int64_t size);
+// The same into `bytes`, whose storage is kept from call to call: a long scan reads block after
+// block without allocating and clearing each one.
+void readBoardBytesInto(const BoardFile& file, std::int64_t offset, std::int64_t size,
+                        std::string& bytes);
 
 // Writes all of `bytes` at `offset` (a gap past the end reads back as zero bytes) and waits until
 // they are on disk: the board may read the file the moment the reader is left.

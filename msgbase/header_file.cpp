@@ -60,12 +60,21 @@ MessageHeader readHeader(const HeaderFile& headers, int index) {
 }
 
 std::string readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount) {
-    if (firstIndex < 1 || firstIndex > headerCount(headers) || recordCount <= 0) return {};
-    int records = std::min(recordCount, headerCount(headers) - firstIndex + 1);
-    std::string bytes = readBoardBytes(headers.file, recordOffset(firstIndex),
-                                       std::int64_t{records} * headerRecordSize);
-    bytes.resize(bytes.size() - bytes.size() % headerRecordSize);
+    std::string bytes;
+    readHeaderBlock(headers, firstIndex, recordCount, bytes);
     return bytes;
+}
+
+void readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount,
+                     std::string& bytes) {
+    if (firstIndex < 1 || firstIndex > headerCount(headers) || recordCount <= 0) {
+        bytes.clear();
+        return;
+    }
+    int records = std::min(recordCount, headerCount(headers) - firstIndex + 1);
+    readBoardBytesInto(headers.file, recordOffset(firstIndex),
+                       std::int64_t{records} * headerRecordSize, bytes);
+    bytes.resize(bytes.size() - bytes.size() % headerRecordSize);
 }
 
 std::int32_t decodeMessageNumber(std::string_view record) {

@@ -67,6 +67,9 @@ MessageHeader readHeader(const HeaderFile& headers, int index);
 // records only, fewer when the open file's count (or the file itself, cut short meanwhile) ends
 // first. Long scans (the index load, the subject search) read through this in large blocks.
 std::string readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount);
+// The same into `bytes`, reusing its storage from block to block.
+void readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount,
+                     std::string& bytes);
 
 // The message number of one record's bytes, as decodeHeaderRecord would give it, without
 // decoding the rest; 0 when the bytes stop short of it.

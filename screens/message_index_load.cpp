@@ -64,8 +64,9 @@ LoadOutcome loadMessageIndex(Console& console, OpenConference& conference) {
     bool slow = false;
     int shownPercent = -1;
     TypedAhead typed;
+    std::string block;
     while (index.count() < count) {
-        std::string block = readHeaderBlock(conference.headers, index.count() + 1, blockRecords);
+        readHeaderBlock(conference.headers, index.count() + 1, blockRecords, block);
         // A file cut short since it was opened: the records no longer there read as zeros.
         if (block.empty()) index.numbers.resize(static_cast<std::size_t>(count), 0);
         for (std::size_t at = 0; at < block.size(); at += headerRecordSize)
