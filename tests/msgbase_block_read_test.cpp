@@ -19,8 +19,15 @@ TEST(HeaderBlockRead, ABufferReusedAcrossBlocksHoldsOnlyEachBlocksRecords) {
         int first, records;
         std::vector<std::int32_t> numbers;
     } cases[] = {
-        {1, 3, {11, 12, 13}}, {4, 1024, {14, 15}}, // the tail past the last record is no record
-        {5, 1, {15}},         {6, 1, {}},          {1, 5, {11, 12, 13, 14, 15}}, {0, 2, {}},
+        // clang-format off
+        {1, 3, {11, 12, 13}},
+        {4, 1024, {14, 15}}, // the tail past the last record is no record
+        {5, 1, {15}},
+        {6, 1, {}},
+        {1, 5, {11, 12, 13, 14, 15}},
+        {2, 1, {12}}, // a short block after a long one, within the file
+        {0, 2, {}},
+        // clang-format on
     };
     std::string block;
     for (const Case& c : cases) {
