@@ -2,6 +2,8 @@
 # Idle benchmark: the reader sits on its start screen in an 80 x 25 tmux pane for a while, and we
 # measure the CPU time it uses and the bytes it sends to its terminal. A baseline runs beside it
 # in the same way: the cheapest possible clock, a shell loop printing the time once a second.
+# Then every benchmark program of the build (bench/*_bench.cpp), and the message list's own
+# figures on the real terminal.
 #   usage: bash bench/run.sh <build-dir> [seconds]
 set -euo pipefail
 
@@ -85,3 +87,63 @@ BEGIN {
     printf "bench idle_cpu: %.3f %% (baseline %.3f %%, ratio %s)\n", rcpu, bcpu, ratio(rcpu, bcpu)
     printf "bench idle_output: %.1f bytes/s (baseline %.1f bytes/s, ratio %s)\n", rout, bout, ratio(rout, bout)
 }'
+
+# Every benchmark program, each with a scratch directory of its own.
+for bench in "$build_dir"/bench/*_bench; do
+    [ -x "$bench" ] || continue
+    scratch="$work/$(basename "$bench")"
+    mkdir -p "$scratch"
+    "$bench" "$scratch"
+done
+
+# The message list on the real terminal: the first conference of a small board, 40 messages over
+# three pages, entered from the conference list with Enter. Bytes sent for one Down inside a page
+# and for one PgDn, and the program's peak resident memory with the conference open.
+list_board="$work/list-board"
+mkdir -p "$list_board"
+{
+    echo 'config dir="" update=N'
+    echo 'conference "Benchmark Lounge"'
+    for number in $(seq 1 40); do
+        printf '  message %d\n    from: Sender %d\n    to: All\n    subject: Subject %d\n' \
+            "$number" "$number" "$number"
+        printf '    text: "A line of text.\\r"\n'
+    done
+} > "$work/list-board.txt"
+"$(cd "$build_dir" && pwd)/veyomr-mkbase" "$work/list-board.txt" "$list_board" >/dev/null
+
+# Polls (bounded) until the pane shows the text; fails when it never does.
+pane_shows() {
+    for _ in $(seq 1 100); do
+        tmux_ capture-pane -p -t list | grep -qF -- "$1" && return 0
+        sleep 0.03
+    done
+    return 1
+}
+
+# Bytes the reader sends between the key and the screen showing `expect`. The clock may add its
+# few bytes of one second to a measurement.
+bytes_for_key() {
+    local key=$1 expect=$2 out="$work/list-$1.out"
+    tmux_ pipe-pane -O -t list "cat > '$out'"
+    tmux_ send-keys -t list "$key"
+    pane_shows "$expect" || { echo "bench: no '$expect' after $key" >&2; return 1; }
+    sleep 0.2 # what tmux has drawn it has also piped; give the pipe time to empty
+    tmux_ pipe-pane -t list
+    stat -c %s "$out"
+}
+
+tmux_ new-session -d -s list -x 80 -y 25 -c "$list_board" "exec env LANG=C.UTF-8 TERM=tmux-256color '$reader'"
+if pane_shows 'Ondrel Offline Message Reader' && tmux_ send-keys -t list Enter &&
+    pane_shows 'Message Number 000001 of 000040'; then
+    down_bytes=$(bytes_for_key Down 'Message Number 000002 of 000040')
+    pgdn_bytes=$(bytes_for_key NPage 'Message Number 000017 of 000040')
+    list_pid=$(tmux_ display-message -p -t list '#{pane_pid}')
+    peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$list_pid/status")
+    echo "bench message_list_down_output: $down_bytes bytes"
+    echo "bench message_list_pgdn_output: $pgdn_bytes bytes"
+    awk -v kb="$peak_kb" 'BEGIN { printf "bench message_list_terminal_peak_memory: %.1f MiB\n", kb / 1024 }'
+else
+    echo "bench: Enter on the conference list did not open the message list; its terminal figures are skipped" >&2
+fi
+tmux_ kill-session -t list 2>/dev/null || true
