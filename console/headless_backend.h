@@ -52,7 +52,8 @@ class HeadlessBackend : public ConsoleBackend {
 
     void present(const Page& page, const CursorState& cursor) override;
     Input waitForInput(int timeoutMs) override;
-    // Takes the script's next step as a wait would, but an empty script is no end: nothing typed.
+    // Takes the script's next steps as a wait would (actions run, a tick passes, a key or an end
+    // is answered), but an empty script is no end: nothing was typed.
     Input pollInput() override;
     void unreadKey(const Key& key) override;
     std::int64_t steadyMilliseconds() override { return steadyMs += steadyStepMs; }

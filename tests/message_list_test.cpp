@@ -648,3 +648,40 @@ TEST(MessageList, ConferencesOfMoreThan32767MessagesWork) {
     EXPECT_EQ(run.text(1, 2, 40, 45), "032768");
     EXPECT_EQ(run.text(1, 6 + (32768 - 1) % 15, 7, 12), " 32868");
 }
+
+// The board purges messages while a long load runs: the count taken at open stays, and the
+// records no longer there list as number 0 with empty texts.
+TEST(MessageList, AHeaderFileCutShortDuringTheLoadKeepsItsCount) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        std::int32_t startNumber;
+        const char* counters;
+        std::string lastRow; // screen row 20, columns 5 to 75
+    } cases[] = {
+        {"a record no longer there",
+         {keyEnd},
+         0,
+         "003000 of 003000",
+         "       0" + std::string(63, ' ')},
+        {"the last record still there",
+         {},
+         numberOf(1500),
+         "001500 of 003000",
+         "    1600   " + pad("From 1500", 20) + pad("To 1500", 20) + pad("Subject 1500", 20)},
+    };
+    for (const Case& c : cases) {
+        ListRun run("conference-with-3000-messages");
+        run.backend.steadyStepMs = 600;
+        // Runs at the load's first look at the keyboard, after its first block.
+        run.backend.then([&] {
+            std::filesystem::resize_file(run.board.path / "M0001.HDR", std::uintmax_t{1500} * 1024);
+        });
+        for (const Key& key : c.keys)
+            run.backend.press(key);
+        run.start(baseOf(messages(3000)), c.startNumber);
+        EXPECT_FALSE(run.ended) << c.name;
+        EXPECT_EQ(run.text(1, 2, 40, 55), c.counters) << c.name;
+        EXPECT_EQ(run.text(1, 20, 5, 75), c.lastRow) << c.name;
+    }
+}
