@@ -9,6 +9,7 @@
 #include "msgbase/header_file.h"
 #include "msgbase/last_read.h"
 #include "screens/conference_list_page.h"
+#include "screens/empty_conference_notice.h"
 
 namespace {
 
@@ -62,16 +63,6 @@ void remember(RunState& state, const ListPosition& position) {
 
 void drawPage(Console& console, const RunState& state, ConferenceList& list) {
     list.shown = drawConferencePage(console, list.conferences, state.messageBaseDir, list.position);
-}
-
-void showEmptyConferenceNotice(Console& console) {
-    beep(console);
-    openOverlay(console);
-    drawWindow(console, 15, 4, 10, 3, 25, 29);
-    writeText(console, 12, 27, "This message area is empty!", 15, 4);
-    drawPressAnyKey(console, 14, 33);
-    waitForAnyKey(console);
-    closeOverlay(console);
 }
 
 void showHelp(Console& console) {

@@ -395,8 +395,8 @@ TEST(ConferenceList, PageAndRowAreKeptAcrossAVisitToTheMessageList) {
     BoardDir board("numbered-conferences");
     ProgramRun p;
     p.backend.press({keyPgDn, keyDown, keyDown, keyEnter});
-    p.backend.then([&] { EXPECT_EQ(p.console.activePage, 0) << "in the message list"; });
-    p.backend.press(plainKey('x'));
+    p.backend.then([&] { EXPECT_EQ(p.shownText(5, 6, 13), " Number ") << "in the message list"; });
+    p.backend.press(keyEsc);
     p.start(board, numberedConferences(31));
     ASSERT_FALSE(p.ended);
     EXPECT_EQ(p.console.activePage, 1);
@@ -425,7 +425,7 @@ TEST(ConferenceList, AConferenceFileThatShrankPutsTheBarOnTheLastConference) {
             std::filesystem::create_directories(board.path);
             writeBase(numberedConferences(c.shrunkTo), board.path);
         });
-        p.backend.press(plainKey('x'));
+        p.backend.press(keyEsc);
         p.start(board, numberedConferences(31));
         ASSERT_FALSE(p.ended) << c.shrunkTo;
         EXPECT_EQ(barRows(p), std::vector<int>{5 + c.row}) << c.page << "/" << c.row;
@@ -482,7 +482,8 @@ TEST(ConferenceList, NumbersWiderThanTheirFields) {
     p.backend.press(plainKey('x'));
     p.backend.press(keyUp);
     p.backend.press(keyEnter);
-    p.backend.then([&] { EXPECT_EQ(p.console.activePage, 0) << "conference 9999 opens"; });
+    p.backend.then(
+        [&] { EXPECT_EQ(p.shownText(5, 6, 13), " Number ") << "conference 9999 opens"; });
     ReaderConfig config;
     config.messageBaseDir = board.prefix();
     p.start(config);
