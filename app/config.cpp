@@ -1,8 +1,10 @@
 #include "app/config.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "msgbase/file_error.h"
@@ -24,6 +26,45 @@ std::vector<std::string> splitLines(std::string_view contents) {
     return lines;
 }
 
+bool isNullDevice(const struct stat& status) {
+    struct stat null;
+    return S_ISCHR(status.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           status.st_rdev == null.st_rdev;
+}
+
+// Closes the descriptor on every way out, a thrown error included.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Up to `limit` bytes of the file; `cut` tells whether it holds more.
+std::string readAtMost(const std::string& path, std::size_t limit, bool& cut) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) throwOpenError(path, errno);
+    struct stat status;
+    if (::fstat(file.fd, &status) != 0) throwFileError(path, errno);
+    cut = false;
+    if (isNullDevice(status)) return {};
+    if (S_ISDIR(status.st_mode)) throwFileError(path, EISDIR);
+    if (!S_ISREG(status.st_mode)) throw FileError{path, notARegularFile};
+    std::string contents(limit + 1, '\0');
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        ssize_t got = ::read(file.fd, contents.data() + done, contents.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throwFileError(path, errno);
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    cut = done > limit;
+    contents.resize(std::min(done, limit));
+    return contents;
+}
+
 } // namespace
 
 bool parseConfig(std::string_view contents, ReaderConfig& config) {
@@ -37,11 +78,14 @@ bool parseConfig(std::string_view contents, ReaderConfig& config) {
 }
 
 ReaderConfig readConfig(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throwFileError(path, errno);
-    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) throwFileError(path, errno);
+    bool cut = false;
+    std::string contents = readAtMost(path, configReadLimit, cut);
+    // A line the limit cuts may go on beyond it, and a cut "Yes" must not read as "Y".
+    if (cut && contents.find('\x1a') == std::string::npos) contents.erase(contents.rfind('\n') + 1);
     ReaderConfig config;
-    if (!parseConfig(contents, config)) throw FileError{path, "fewer than four lines"};
+    if (!parseConfig(contents, config))
+        throw FileError{path, cut ? "fewer than four lines in its first " +
+                                        std::to_string(configReadLimit) + " bytes"
+                                  : "fewer than four lines"};
     return config;
 }

@@ -67,20 +67,27 @@ BoardFile openBoardFile(const std::string& messageBaseDir, const std::string& fi
     BoardFile file;
     file.path = findBoardFile(messageBaseDir, fileName);
     int flags = mode == BoardOpen::readOnly ? O_RDONLY : O_RDWR | O_CREAT;
-    // The shell escape must not hand the board's files to the command it runs.
-    file.descriptor = ::open(file.path.c_str(), flags | O_CLOEXEC, 0666);
+    // The shell escape must not hand the board's files to the command it runs. O_NONBLOCK keeps
+    // the open of a FIFO from waiting for a writer that never comes, with the terminal taken
+    // over; it means nothing for the regular file that is all this opens in the end.
+    file.descriptor = ::open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (file.descriptor < 0) {
-        if (errno == ENOENT && mode == BoardOpen::readOnly) return file;
-        throwFileError(file.path, errno);
+        int error = errno;
+        if (error == ENOENT && mode == BoardOpen::readOnly) return file;
+        throwOpenError(file.path, error);
     }
-    // A directory opens read-only without complaint; refusing it here keeps its size from being
-    // counted as records.
+    // A directory opens read-only without complaint, and a FIFO or a device would read without
+    // end or block; only a regular file holds records.
     struct stat status;
-    int error = ::fstat(file.descriptor, &status) != 0 ? errno : 0;
-    if (error == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
-    if (error != 0) {
+    if (::fstat(file.descriptor, &status) != 0) {
+        int error = errno;
         closeBoardFile(file);
         throwFileError(file.path, error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        closeBoardFile(file);
+        if (S_ISDIR(status.st_mode)) throwFileError(file.path, EISDIR);
+        throw FileError{file.path, notARegularFile};
     }
     return file;
 }

@@ -31,8 +31,9 @@ struct BoardFile {
 // exact name.
 std::string findBoardFile(const std::string& messageBaseDir, const std::string& fileName);
 
-// Opens the file found by findBoardFile. Any failure other than a missing file (read-only opens)
-// throws FileError.
+// Opens the file found by findBoardFile, never blocking. Any failure other than a missing file
+// (read-only opens) throws FileError, and so does anything but a regular file: a directory ("Is
+// a directory"), a FIFO, a socket or a device ("not a regular file").
 BoardFile openBoardFile(const std::string& messageBaseDir, const std::string& fileName,
                         BoardOpen mode);
 void closeBoardFile(BoardFile& file);
