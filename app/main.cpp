@@ -1,7 +1,11 @@
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/config.h"
+#include "app/fatal_error.h"
 #include "app/flow.h"
 #include "console/terminal_backend.h"
 #include "msgbase/file_error.h"
@@ -12,16 +16,25 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.output.c_str(), commandLine.toStandardError ? stderr : stdout);
         return commandLine.exitStatus;
     }
-    // The configuration is read before the terminal is taken over, so a missing or short
-    // VEYOMR.CFG leaves the terminal exactly as it was.
-    ReaderConfig config;
+    std::unique_ptr<ConsoleBackend> backend;
     try {
-        config = readConfig("VEYOMR.CFG");
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "%s\n", describeFileError(error).c_str());
+        // The configuration and the terminal are checked before the terminal is taken over, so
+        // a refusal leaves it exactly as it was.
+        ReaderConfig config = readConfig("VEYOMR.CFG");
+        if (std::optional<std::string> refusal = checkTerminal()) {
+            std::fprintf(stderr, "%s\n", errorLine(*refusal).c_str());
+            return 1;
+        }
+        backend = startTerminalBackend();
+        Console console = makeConsole(*backend);
+        return runProgram(console, config);
+    } catch (...) {
+        // The terminal is given back before the line is printed.
+        std::string line = describeCurrentException();
+        if (backend)
+            backend->fail(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     }
-    auto backend = startTerminalBackend();
-    Console console = makeConsole(*backend);
-    return runProgram(console, config);
 }

@@ -2,6 +2,10 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <term.h>
+// term.h names every terminfo capability as a macro; these two are ordinary names here.
+#undef bell
+#undef columns
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -457,15 +463,42 @@ void chooseLocale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// What the terminal lacks for a screen of positioned writes, or nothing. Reads the terminfo
+// entry only; nothing is sent to the terminal and its modes stay as they are.
+std::optional<std::string> terminalShortcoming(const char* term) {
+    int status = 0;
+    if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+        if (status == 1)
+            return "the terminal \"" + std::string(term) + "\" is a hard-copy terminal";
+        if (status == 0)
+            return "the terminal \"" + std::string(term) + "\" is not in the terminfo database";
+        return std::string("no terminfo database was found");
+    }
+    const char* cursorAddress = tigetstr("cup");
+    bool canAddress = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!canAddress) return "the terminal \"" + std::string(term) + "\" lacks cursor addressing";
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<std::string> checkTerminal() {
+    // Without a terminal on both sides the screen would go into a file or a pipe and the keys
+    // would never come.
+    if (!isatty(STDOUT_FILENO)) return std::string("standard output is not a terminal");
+    if (!isatty(STDIN_FILENO)) return std::string("standard input is not a terminal");
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return std::string("TERM is not set");
+    return terminalShortcoming(term);
+}
 
 std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     chooseLocale();
     int signalPipe[2];
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::fprintf(stderr, "cannot set up signal handling: %s\n", std::strerror(errno));
-        std::exit(1);
-    }
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error(std::string("cannot set up signal handling: ") +
+                                 std::strerror(errno));
     signalPipeWrite = signalPipe[1];
     for (int signalNumber : caughtSignals)
         catchSignal(signalNumber);
@@ -477,8 +510,8 @@ std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "cannot use the terminal (TERM=%s)\n", term ? term : "");
-        std::exit(1);
+        throw std::runtime_error("cannot use the terminal \"" + std::string(term ? term : "") +
+                                 "\"");
     }
     cbreak(); // keeps ISIG, so Ctrl-C and Ctrl-Z still raise their signals
     noecho();

@@ -14,9 +14,13 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <ios>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "app/config.h"
+#include "app/fatal_error.h"
 #include "msgbase/conference_file.h"
 #include "msgbase/file_error.h"
 #include "msgbase/header_file.h"
@@ -214,6 +218,39 @@ TEST(ErrorLine, ControlCharactersAreShownEscapedNeverRaw) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(describeFileError(FileError{c.path, "Is a directory"}),
                   "veyomr: " + c.shown + ": Is a directory");
+    }
+}
+
+// A directory as VEYOMR.CFG once ended in an uncaught stream exception; whatever reaches the top
+// now is one line, its text as safe as a file name's.
+TEST(ErrorLine, AnyExceptionAtTheTopBecomesOneLine) {
+    const std::ios_base::failure streamFailure("basic_filebuf::underflow error reading the file");
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        std::string line;
+    } cases[] = {
+        {"a file error",
+         [] {
+             throw FileError{"VEYOMR.CFG", "Is a directory"};
+         },
+         "veyomr: VEYOMR.CFG: Is a directory"},
+        {"a stream failure", [&] { throw streamFailure; },
+         "veyomr: " + std::string(streamFailure.what())},
+        {"memory running out", [] { throw std::bad_alloc(); }, "veyomr: out of memory"},
+        {"a library error with a control character", [] { throw std::runtime_error("bad\x1b[2J"); },
+         "veyomr: bad\\x1b[2J"},
+        {"not an exception class", [] { throw 42; }, "veyomr: unexpected failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string line;
+        try {
+            c.raise();
+        } catch (...) {
+            line = describeCurrentException();
+        }
+        EXPECT_EQ(line, c.line);
     }
 }
 

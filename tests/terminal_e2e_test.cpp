@@ -117,15 +117,95 @@ TEST(TerminalEndToEnd, SignalsRestoreTheTerminalAndEndTheProgram) {
     }
 }
 
-// An input that closes without a hang-up must end the program, not leave it spinning on reads
-// that return nothing.
+// The reader on a pseudo-terminal of the test's own, which tmux cannot offer: one the test can
+// take away while the reader runs.
+class OwnTerminal {
+  public:
+    OwnTerminal() : dir_(makeTempDir()) { writeConfig(dir_); }
+    ~OwnTerminal() {
+        if (master_ >= 0) close(master_);
+        if (pid_ > 0 && !exitStatus_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    OwnTerminal(const OwnTerminal&) = delete;
+    OwnTerminal& operator=(const OwnTerminal&) = delete;
+
+    // Starts the reader in a session of its own on the terminal's 80 x 25 slave side, as the
+    // terminal's controlling process or with the terminal merely open.
+    bool start(bool controlling) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
+        winsize size{25, 80, 0, 0};
+        ioctl(master_, TIOCSWINSZ, &size);
+        std::string slave = ptsname(master_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(master_); // the terminal must go away when the test closes its side
+            setsid();
+            int fd = open(slave.c_str(), O_RDWR | (controlling ? 0 : O_NOCTTY));
+            if (fd < 0 || chdir(dir_.c_str()) != 0) _exit(126);
+            for (int target = 0; target <= 2; ++target)
+                dup2(fd, target);
+            const char* environment[] = {"LANG=C.UTF-8", "TERM=xterm", nullptr};
+            execle(readerBinary.c_str(), readerBinary.c_str(), static_cast<char*>(nullptr),
+                   environment);
+            _exit(127);
+        }
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+        return pid_ > 0;
+    }
+
+    // Reads what the reader sends until it holds `text`.
+    bool shows(const std::string& text) {
+        return pollUntil([&] {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = read(master_, buffer, sizeof buffer)) > 0)
+                output_.append(buffer, static_cast<std::size_t>(got));
+            return output_.find(text) != std::string::npos;
+        });
+    }
+
+    // The terminal goes away, as when its window is closed or the line drops.
+    void hangUp() {
+        close(master_);
+        master_ = -1;
+    }
+
+    std::optional<int> exitStatus() {
+        pollUntil([&] {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+            exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        });
+        return exitStatus_;
+    }
+
+  private:
+    fs::path dir_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::string output_;
+    std::optional<int> exitStatus_;
+};
+
+// A terminal that goes away must end the program, not leave it spinning on reads that return
+// nothing; the controlling process hears of it as SIGHUP, a program that only has the terminal
+// open from its input closing.
 TEST(TerminalEndToEnd, ClosedInputEndsTheProgram) {
-    TmuxSession session;
-    ASSERT_TRUE(session.start("env LANG=C.UTF-8 " + shellQuote(readerBinary) +
-                              " </dev/null; echo $? > exit-status; exec cat"));
-    ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
-    EXPECT_EQ(session.readerExitStatus(), 129);
-    EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0");
+    for (bool controlling : {true, false}) {
+        SCOPED_TRACE(controlling ? "controlling terminal" : "terminal merely open");
+        OwnTerminal terminal;
+        ASSERT_TRUE(terminal.start(controlling));
+        ASSERT_TRUE(terminal.shows("Offline Message Reader"));
+        terminal.hangUp();
+        EXPECT_EQ(terminal.exitStatus(), 129);
+    }
 }
 
 TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnResume) {
