@@ -86,7 +86,9 @@ void setSignalDisposition(int signalNumber, void (*handler)(int)) {
 }
 
 // Installed before curses starts, so ncurses sees handlers in place and installs none of its own.
-constexpr int caughtSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
+// SIGCONT is caught for a stop the program did not ask for (kill -STOP, then fg or kill -CONT):
+// whatever ran meanwhile may have changed the terminal's modes and drawn over the screen.
+constexpr int caughtSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
 
 long long monotonicMs() {
     timespec now{};
@@ -137,6 +139,7 @@ class TerminalBackend : public ConsoleBackend {
     void checkSize();
     void handleSignals();
     void suspend();
+    void takeBackTerminal();
     void restoreTerminal();
     int readInput(int timeoutMs);
     void waitForTerminal(int timeoutMs);
@@ -267,38 +270,74 @@ void TerminalBackend::restoreTerminal() {
     ended_ = true;
 }
 
+// Stops until the shell resumes the program; the resume is then handled like any other.
 void TerminalBackend::suspend() {
     endwin();
     setSignalDisposition(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP); // the program stops here until the shell resumes it
+    raise(SIGTSTP); // the program stops here
     catchSignal(SIGTSTP);
-    // The terminal may have changed size meanwhile, and whatever ran in between drew over it.
+}
+
+// After a stop, the program's own or not: the terminal's modes are set again and the screen is
+// drawn anew, since the terminal may have changed size meanwhile and whatever ran in between drew
+// over it. Ending curses first makes the next refresh resume it in full (modes, keypad, cursor,
+// alternate screen) rather than trust a terminal left in the shell's hands.
+void TerminalBackend::takeBackTerminal() {
+    if (!isendwin()) endwin();
     checkSize();
 }
 
-void TerminalBackend::handleSignals() {
+// What the signal handler noted since the last look.
+struct NotedSignals {
+    bool any = false;
     bool resized = false;
     bool suspendRequested = false;
+    bool continued = false;
     int endStatus = 0;
+};
+
+NotedSignals takeNotedSignals(int signalPipeRead) {
+    NotedSignals noted;
     unsigned char numbers[32];
     ssize_t count;
-    while ((count = read(signalPipeRead_, numbers, sizeof numbers)) > 0) {
+    while ((count = read(signalPipeRead, numbers, sizeof numbers)) > 0) {
+        noted.any = true;
         for (ssize_t i = 0; i < count; ++i) {
+            int& status = noted.endStatus;
             switch (numbers[i]) {
-            case SIGWINCH: resized = true; break;
-            case SIGTSTP: suspendRequested = true; break;
-            case SIGHUP: endStatus = exitOnHangup; break;
-            case SIGINT: endStatus = endStatus ? endStatus : exitOnInterrupt; break;
-            case SIGTERM: endStatus = endStatus ? endStatus : exitOnTerminate; break;
-            case SIGQUIT: endStatus = endStatus ? endStatus : exitOnQuit; break;
+            case SIGWINCH: noted.resized = true; break;
+            case SIGTSTP: noted.suspendRequested = true; break;
+            case SIGCONT: noted.continued = true; break;
+            case SIGHUP: status = exitOnHangup; break;
+            case SIGINT: status = status ? status : exitOnInterrupt; break;
+            case SIGTERM: status = status ? status : exitOnTerminate; break;
+            case SIGQUIT: status = status ? status : exitOnQuit; break;
             default: break;
             }
         }
     }
-    if (endStatus != 0 && endStatus_ == 0) endStatus_ = endStatus;
-    if (endStatus_ != 0) return;
-    if (suspendRequested)
-        suspend();
+    return noted;
+}
+
+void TerminalBackend::handleSignals() {
+    bool resized = false;
+    bool mustTakeBack = false;
+    // The SIGCONT that ends the program's own suspend is noted before raise returns, so reading
+    // again after a suspend folds it into that suspend: one repaint, as for any other resume.
+    for (;;) {
+        NotedSignals noted = takeNotedSignals(signalPipeRead_);
+        if (!noted.any) break;
+        if (noted.endStatus != 0 && endStatus_ == 0) endStatus_ = noted.endStatus;
+        if (endStatus_ != 0) return;
+        resized = resized || noted.resized;
+        mustTakeBack = mustTakeBack || noted.continued;
+        if (noted.suspendRequested) {
+            suspend();
+            mustTakeBack = true; // also when the stop was refused (an orphaned process group)
+        }
+    }
+    if (mustTakeBack)
+        takeBackTerminal();
     else if (resized)
         checkSize();
 }
@@ -402,7 +441,7 @@ ShellResult TerminalBackend::startShell() {
 
     pid_t child = fork();
     if (child == 0) {
-        for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH})
+        for (int signalNumber : caughtSignals)
             setSignalDisposition(signalNumber, SIG_DFL);
         close(execPipe[0]);
         execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));

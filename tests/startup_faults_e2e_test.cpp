@@ -1,5 +1,6 @@
-// The real binary where the program must refuse to start: odd configuration files, standard
-// streams that are not a terminal, terminals without cursor addressing.
+// The real binary where the program must refuse to start, or must take its terminal back: odd
+// configuration files, standard streams that are not a terminal, terminals without cursor
+// addressing, and a stop the program did not ask for.
 #include <sys/stat.h>
 
 #include "tmux_session.h"
@@ -90,6 +91,68 @@ TEST(StartupFaults, AStartThatCannotUseTheTerminalIsRefusedWithOneLine) {
         for (const std::string& row : session.screen())
             EXPECT_EQ(row, "");
         EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0");
+    }
+}
+
+char processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
+}
+
+// A stop from outside (kill -STOP) gives the terminal to whatever runs meanwhile, which sets its
+// own modes and draws over the screen. Before, the reader went on in the shell's mode (echo and
+// line editing on, so Esc waited for Enter) without a repaint.
+TEST(StartupFaults, AStopFromOutsideIsFollowedByTheScreenAndKeysAsAfterCtrlZ) {
+    struct Case {
+        const char* name;
+        bool fromAShell; // resumed with fg by an interactive shell, else with kill -CONT
+    } cases[] = {{"fg in an interactive shell", true}, {"kill -CONT", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession session;
+        if (c.fromAShell) {
+            ASSERT_TRUE(session.start("env LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"));
+            ASSERT_TRUE(pollUntil([&] { return session.screenContains("$"); }));
+            session.sendKeys(shellQuote(shellQuote(readerBinary)) + " Enter");
+        } else {
+            ASSERT_TRUE(session.startReader());
+        }
+        ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+        pid_t reader = session.readerPid();
+        ASSERT_GT(reader, 0);
+
+        kill(reader, SIGSTOP);
+        ASSERT_TRUE(pollUntil([&] { return processState(reader) == 'T'; }));
+        if (c.fromAShell) {
+            ASSERT_TRUE(pollUntil([&] { return session.screenContains("Stopped"); }));
+            session.sendKeys("fg Enter");
+        } else {
+            // What a shell would do meanwhile: its own terminal modes, and text over the screen.
+            std::string tty = session.format("#{pane_tty}");
+            ASSERT_EQ(runCommand("stty -F " + shellQuote(tty) + " sane").status, 0);
+            std::ofstream(tty) << "\x1b[H\x1b[2Jdrawn over while stopped\r\n";
+            ASSERT_TRUE(pollUntil([&] { return session.screenContains("drawn over"); }));
+            kill(reader, SIGCONT);
+        }
+
+        ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(25);
+        for (int row = 3; row <= 23; ++row)
+            EXPECT_EQ(session.row(row), utf8Repeat(darkShade, 80)) << row;
+        EXPECT_FALSE(session.screenContains("drawn over"));
+        EXPECT_EQ(session.format("#{alternate_on}"), "1");
+        // Esc alone, no Enter behind it, ends the program.
+        session.sendKeys("Escape");
+        ASSERT_TRUE(pollUntil([&] { return session.screenContains(closingText); }));
+        if (c.fromAShell) {
+            session.sendKeys("'echo status=$?' Enter");
+            EXPECT_TRUE(pollUntil([&] { return session.screenContains("status=0"); }));
+        } else {
+            ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+            EXPECT_EQ(session.readerExitStatus(), 0);
+        }
     }
 }
 
