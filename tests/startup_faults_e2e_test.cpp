@@ -121,6 +121,9 @@ TEST(StartupFaults, AStopFromOutsideIsFollowedByTheScreenAndKeysAsAfterCtrlZ) {
             ASSERT_TRUE(session.startReader());
         }
         ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+        // All but the clock's row, to compare with the screen drawn again after the resume.
+        std::vector<std::string> before = session.screen();
+        before.resize(24);
         pid_t reader = session.readerPid();
         ASSERT_GT(reader, 0);
 
@@ -139,8 +142,8 @@ TEST(StartupFaults, AStopFromOutsideIsFollowedByTheScreenAndKeysAsAfterCtrlZ) {
         }
 
         ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(25);
-        for (int row = 3; row <= 23; ++row)
-            EXPECT_EQ(session.row(row), utf8Repeat(darkShade, 80)) << row;
+        for (int row = 1; row <= 24; ++row)
+            EXPECT_EQ(session.row(row), before[row - 1]) << row;
         EXPECT_FALSE(session.screenContains("drawn over"));
         EXPECT_EQ(session.format("#{alternate_on}"), "1");
         // Esc alone, no Enter behind it, ends the program.
