@@ -1,6 +1,7 @@
 #include "msgbase/message_text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "msgbase/board_file.h"
 #include "msgbase/file_names.h"
@@ -17,16 +18,27 @@ MessageLines loadMessageLines(const std::string& messageBaseDir, int conferenceN
     BoardFile file = openBoardFile(messageBaseDir, name, BoardOpen::readOnly);
     std::string text = readBoardBytes(file, begin, end - begin);
     closeBoardFile(file);
-    return splitMessageLines(text);
+    return splitMessageLines(std::move(text));
 }
 
-MessageLines splitMessageLines(std::string_view text) {
+MessageLines splitMessageLines(std::string text) {
     MessageLines result;
-    std::size_t lineStart = 0;
-    for (std::size_t end = text.find('\r'); end != std::string_view::npos;
-         end = text.find('\r', lineStart)) {
-        result.lines.emplace_back(text.substr(lineStart, end - lineStart));
-        lineStart = end + 1;
-    }
+    std::size_t lastCr = text.rfind('\r');
+    if (lastCr == std::string::npos) return result;
+    // The tail after the last CR is no line, so it is not kept either; the text is taken over
+    // rather than copied, so a long one is held once.
+    text.resize(lastCr + 1);
+    result.text = std::move(text);
+    result.lineEnds.reserve(
+        static_cast<std::size_t>(std::count(result.text.begin(), result.text.end(), '\r')));
+    for (std::size_t end = result.text.find('\r'); end != std::string::npos;
+         end = result.text.find('\r', end + 1))
+        result.lineEnds.push_back(static_cast<std::uint32_t>(end));
     return result;
+}
+
+std::string_view MessageLines::line(int number) const {
+    auto index = static_cast<std::size_t>(number - 1);
+    std::size_t begin = index == 0 ? 0 : lineEnds[index - 1] + 1;
+    return std::string_view(text).substr(begin, lineEnds[index] - begin);
 }

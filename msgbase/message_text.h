@@ -13,12 +13,19 @@
 #include <string_view>
 #include <vector>
 
+// The lines are held as one buffer with the place of each line's CR, not as a string a line: a
+// text of N bytes costs N bytes and four a line, however many empty lines it holds.
 struct MessageLines {
-    std::vector<std::string> lines; // each without its CR; their number is the line count
+    std::string text;                    // the complete lines, each with its CR
+    std::vector<std::uint32_t> lineEnds; // where each line's CR stands in `text`
+
+    int lineCount() const { return static_cast<int>(lineEnds.size()); }
+    // Line `number`, counted from 1, without its CR.
+    std::string_view line(int number) const;
 };
 
 MessageLines loadMessageLines(const std::string& messageBaseDir, int conferenceNumber,
                               std::int32_t textOffset, std::int32_t textLength);
 
 // The complete lines of a text.
-MessageLines splitMessageLines(std::string_view text);
+MessageLines splitMessageLines(std::string text);

@@ -47,7 +47,9 @@ BaseSeen readWholeBase(const std::string& prefix) {
     MessageHeader header = readHeader(headers, 1);
     closeHeaderFile(headers);
     seen.from = fieldValue(header.fromName);
-    seen.lines = loadMessageLines(prefix, 1, header.textOffset, header.textLength).lines;
+    MessageLines text = loadMessageLines(prefix, 1, header.textOffset, header.textLength);
+    for (int number = 1; number <= text.lineCount(); ++number)
+        seen.lines.emplace_back(text.line(number));
     seen.lastRead = readLastRead(prefix, 1, seen.conferences);
     return seen;
 }

@@ -137,5 +137,5 @@ TEST(ConferenceFileName, ConferenceAboveTheNamingSchemeHasNoFiles) {
     EXPECT_EQ(headerCount(headers), 0);
     EXPECT_EQ(readStatusFlags(headers, 1), 0);
     closeHeaderFile(headers);
-    EXPECT_TRUE(loadMessageLines(board.prefix(), 10000, 0, 5).lines.empty());
+    EXPECT_EQ(loadMessageLines(board.prefix(), 10000, 0, 5).lineCount(), 0);
 }

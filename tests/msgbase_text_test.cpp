@@ -9,6 +9,17 @@
 
 using Lines = std::vector<std::string>;
 
+namespace {
+
+Lines linesOf(const MessageLines& split) {
+    Lines lines;
+    for (int number = 1; number <= split.lineCount(); ++number)
+        lines.emplace_back(split.line(number));
+    return lines;
+}
+
+} // namespace
+
 TEST(MessageText, SplitsAtCarriageReturnsOnly) {
     struct Case {
         const char* what;
@@ -29,7 +40,7 @@ TEST(MessageText, SplitsAtCarriageReturnsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(splitMessageLines(c.text).lines, c.lines);
+        EXPECT_EQ(linesOf(splitMessageLines(c.text)), c.lines);
     }
 }
 
@@ -58,7 +69,7 @@ TEST(MessageText, HasNoFixedLimitOnLinesOrLength) {
         writeBase(base, board.path);
 
         Lines lines =
-            loadMessageLines(board.prefix(), 1, 0, static_cast<std::int32_t>(text.size())).lines;
+            linesOf(loadMessageLines(board.prefix(), 1, 0, static_cast<std::int32_t>(text.size())));
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.lineCount));
         EXPECT_EQ(lines.back(),
                   std::string(c.lineLength, static_cast<char>('a' + (c.lineCount - 1) % 26)));
@@ -73,7 +84,7 @@ TEST(MessageText, ReadsTheRangeOfItsOwnMessage) {
                                              {.number = 2, .text = "second\rline two\r"},
                                              {.number = 3, .text = "third\r"}}});
     writeBase(base, board.path);
-    EXPECT_EQ(loadMessageLines(board.prefix(), 1, 6, 16).lines, (Lines{"second", "line two"}));
+    EXPECT_EQ(linesOf(loadMessageLines(board.prefix(), 1, 6, 16)), (Lines{"second", "line two"}));
 }
 
 TEST(MessageText, RangeIsClampedToTheFile) {
@@ -105,7 +116,7 @@ TEST(MessageText, RangeIsClampedToTheFile) {
         BaseSpec base;
         base.conferences.push_back({.name = "c", .rawText = file});
         writeBase(base, board.path);
-        EXPECT_EQ(loadMessageLines(board.prefix(), 1, c.offset, c.length).lines, c.lines);
+        EXPECT_EQ(linesOf(loadMessageLines(board.prefix(), 1, c.offset, c.length)), c.lines);
     }
 }
 
@@ -115,6 +126,6 @@ TEST(MessageText, MissingTextFileHasNoLinesAndStaysMissing) {
     base.conferences.push_back(
         {.name = "c", .messages = {{.number = 1, .text = "gone\r"}}, .writeTextFile = false});
     writeBase(base, board.path);
-    EXPECT_TRUE(loadMessageLines(board.prefix(), 1, 0, 5).lines.empty());
+    EXPECT_EQ(loadMessageLines(board.prefix(), 1, 0, 5).lineCount(), 0);
     EXPECT_FALSE(board.exists("M0001.TXT"));
 }

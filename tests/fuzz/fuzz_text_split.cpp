@@ -11,14 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    MessageLines split = splitMessageLines(text);
+    MessageLines split = splitMessageLines(std::string(text));
 
-    FUZZ_CHECK(split.lines.size() ==
-               static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')));
+    FUZZ_CHECK(split.lineCount() == std::count(text.begin(), text.end(), '\r'));
     std::string rejoined;
-    for (const std::string& line : split.lines) {
-        FUZZ_CHECK(line.find('\r') == std::string::npos);
-        rejoined += line + '\r';
+    for (int number = 1; number <= split.lineCount(); ++number) {
+        std::string_view line = split.line(number);
+        FUZZ_CHECK(line.find('\r') == std::string_view::npos);
+        rejoined += std::string(line) + '\r';
     }
     std::size_t lastCr = text.rfind('\r');
     FUZZ_CHECK(rejoined == text.substr(0, lastCr == std::string_view::npos ? 0 : lastCr + 1));
