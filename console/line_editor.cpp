@@ -51,20 +51,30 @@ bool removeUnderCursor(Console& console, LineEditor& editor) {
     return true;
 }
 
-struct NumberPrompt {
+// The three prompt boxes differ only in these values; each is one row of the table below.
+struct PromptBox {
     int frameFg;
+    int left;
     int innerWidth;
     const char* label;
     int fieldColumn;
+    int fieldWidth;
 };
 
-std::string runNumberPrompt(Console& console, const NumberPrompt& prompt) {
-    drawWindow(console, prompt.frameFg, 0, 12, 1, 21, prompt.innerWidth);
-    writeText(console, 13, 23, prompt.label, 15, 0);
+constexpr int promptTop = 12;
+constexpr int promptRow = 13;
+
+constexpr PromptBox conferenceNumberBox{15, 21, 27, "Conference Number:", 42, 6};
+constexpr PromptBox messageNumberBox{14, 21, 24, "Message Number:", 39, 6};
+constexpr PromptBox fileNameBox{15, 25, 20, "Filename:", 37, 8};
+
+std::string runPrompt(Console& console, const PromptBox& box) {
+    drawWindow(console, box.frameFg, 0, promptTop, 1, box.left, box.innerWidth);
+    writeText(console, promptRow, box.left + 2, box.label, 15, 0);
     LineEditor editor;
-    editor.row = 13;
-    editor.column = prompt.fieldColumn;
-    editor.width = 6;
+    editor.row = promptRow;
+    editor.column = box.fieldColumn;
+    editor.width = box.fieldWidth;
     drawField(console, editor);
     showEditCursor(console, editor);
     editLine(console, editor);
@@ -107,11 +117,15 @@ void editLine(Console& console, LineEditor& editor) {
 }
 
 std::string promptConferenceNumber(Console& console) {
-    return runNumberPrompt(console, NumberPrompt{15, 27, "Conference Number:", 42});
+    return runPrompt(console, conferenceNumberBox);
 }
 
 std::string promptMessageNumber(Console& console) {
-    return runNumberPrompt(console, NumberPrompt{14, 24, "Message Number:", 39});
+    return runPrompt(console, messageNumberBox);
+}
+
+std::string promptFileName(Console& console) {
+    return runPrompt(console, fileNameBox);
 }
 
 long leadingNumber(const std::string& text) {

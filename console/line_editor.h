@@ -21,6 +21,8 @@ void editLine(Console& console, LineEditor& editor);
 // The boxes over the current screen; the caller has opened the overlay and closes it.
 std::string promptConferenceNumber(Console& console);
 std::string promptMessageNumber(Console& console);
+// The save command's "Filename:" box, an 8-cell field.
+std::string promptFileName(Console& console);
 
 // The number a prompt's text begins with, leading blanks skipped; 0 when it begins with none.
 long leadingNumber(const std::string& text);

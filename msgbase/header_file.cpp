@@ -82,6 +82,12 @@ std::int32_t decodeMessageNumber(std::string_view record) {
     return decodeLong(record, messageNumberOffset);
 }
 
+std::string_view decodeSubjectValue(std::string_view record) {
+    if (record.size() < subjectOffset + textFieldSize) return {};
+    std::string_view field = record.substr(subjectOffset, textFieldSize);
+    return field.substr(0, field.find('\0'));
+}
+
 std::uint8_t readStatusFlags(const HeaderFile& headers, int index) {
     if (index < 1 || index > headerCount(headers)) return 0;
     std::string flags = readBoardBytes(headers.file, recordOffset(index) + statusFlagsOffset, 1);

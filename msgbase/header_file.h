@@ -75,6 +75,10 @@ void readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount,
 // decoding the rest; 0 when the bytes stop short of it.
 std::int32_t decodeMessageNumber(std::string_view record);
 
+// The subject's value (as fieldValue gives it) within one record's bytes, without copying; empty
+// when the bytes stop short of the field. The subject search compares thousands of these.
+std::string_view decodeSubjectValue(std::string_view record);
+
 // Just the status byte of record `index`, read by itself; 0 outside the file.
 std::uint8_t readStatusFlags(const HeaderFile& headers, int index);
 

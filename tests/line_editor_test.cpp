@@ -131,38 +131,44 @@ TEST(EditLine, VisibleCursorFollowsABackspaceOntoPadding) {
     EXPECT_EQ(h.console.cursor.column, 39 + 3);
 }
 
-TEST(NumberPrompt, DrawsItsBoxAndHandsBackTheText) {
+TEST(PromptBox, DrawsItsBoxAndHandsBackTheText) {
     struct Case {
         const char* name;
         std::string (*prompt)(Console&);
-        int frameFg, frameRight;
+        int frameFg, frameLeft, frameRight;
         const char* label;
-        int fieldColumn;
+        int fieldColumn, fieldWidth;
     } cases[] = {
-        {"conference", promptConferenceNumber, 15, 49, "Conference Number:", 42},
-        {"message", promptMessageNumber, 14, 46, "Message Number:", 39},
+        {"conference", promptConferenceNumber, 15, 21, 49, "Conference Number:", 42, 6},
+        {"message", promptMessageNumber, 14, 21, 46, "Message Number:", 39, 6},
+        {"file name", promptFileName, 15, 25, 46, "Filename:", 37, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
         h.backend.then([&] {
-            EXPECT_EQ(h.cell(0, 12, 21),
+            EXPECT_EQ(h.cell(0, 12, c.frameLeft),
                       (Cell{218, static_cast<std::uint8_t>(c.frameFg), 0, false}));
             EXPECT_EQ(h.cell(0, 14, c.frameRight).ch, 217);
-            EXPECT_EQ(h.text(0, 13, 23, 22 + static_cast<int>(std::string(c.label).size())),
+            int labelColumn = c.frameLeft + 2;
+            EXPECT_EQ(h.text(0, 13, labelColumn,
+                             labelColumn - 1 + static_cast<int>(std::string(c.label).size())),
                       c.label);
-            EXPECT_EQ(h.cell(0, 13, 23).fg, 15);
-            EXPECT_EQ(h.text(0, 13, c.fieldColumn, c.fieldColumn + 5),
-                      pad + pad + pad + pad + pad + pad);
+            EXPECT_EQ(h.cell(0, 13, labelColumn).fg, 15);
+            std::string field;
+            for (int i = 0; i < c.fieldWidth; ++i)
+                field += pad;
+            EXPECT_EQ(h.text(0, 13, c.fieldColumn, c.fieldColumn + c.fieldWidth), field + " ");
             EXPECT_TRUE(h.backend.presentedCursor.visible);
             EXPECT_EQ(h.backend.presentedCursor.column, c.fieldColumn);
             EXPECT_EQ(h.backend.presentedCursor.row, 13);
         });
-        h.backend.type("12");
+        h.backend.type("123456789");
         h.backend.press(keyEsc);
         std::string text;
         EXPECT_TRUE(h.run([&] { text = c.prompt(h.console); }));
-        EXPECT_EQ(text, "12");
+        // The field takes as many characters as it has cells; the last key replaces the last.
+        EXPECT_EQ(text, std::string("12345678").substr(0, c.fieldWidth - 1) + "9");
         EXPECT_FALSE(h.console.cursor.visible);
     }
 }

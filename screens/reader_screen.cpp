@@ -1,0 +1,162 @@
+#include "screens/reader_screen.h"
+
+#include <algorithm>
+
+#include "console/screen_kit.h"
+#include "msgbase/message_text.h"
+
+namespace {
+
+constexpr int boxRows = 7;
+constexpr int barColumn = 67;
+constexpr int valueColumn = 10;
+constexpr int flagLabelColumn = 69;
+constexpr int flagValueColumn = 80;
+constexpr int separatorRow = 8;
+constexpr int lastTextRow = firstTextRow + textPageLines - 1;
+constexpr std::size_t nameUncutLength = 30;
+
+const char* const boxLabels[boxRows] = {
+    "Area   :", "Date   :", "From   :", "To     :", "Subject:", "Number :", "Status :"};
+const char* const flagLabels[boxRows] = {"Read     :", "Marked   :", "Echoed   :", "Replies  :",
+                                         "Received :", "Deleted  :", "Permanent:"};
+
+HeaderFile reopenHeaderFile(const RunState& state, OpenConference& conference) {
+    closeHeaderFile(conference.headers);
+    return openHeaderFile(state.messageBaseDir, state.conferenceNumber);
+}
+
+void drawBoxFrame(Console& console) {
+    for (int row = 1; row <= boxRows; ++row)
+        writeRepeated(console, row, barColumn, 179, 1, 1, 0);
+    writeRepeated(console, separatorRow, 1, 196, barColumn - 1, 1, 0);
+    writeRepeated(console, separatorRow, barColumn, 193, 1, 1, 0);
+    writeRepeated(console, separatorRow, barColumn + 1, 196, screenColumns - barColumn, 1, 0);
+    for (int row = 1; row <= boxRows; ++row) {
+        writeText(console, row, 1, boxLabels[row - 1], 7, 0);
+        writeText(console, row, flagLabelColumn, flagLabels[row - 1], 7, 0);
+    }
+}
+
+const char* yesNo(bool value) {
+    return value ? "Y" : "N";
+}
+
+// The values go on in this order on purpose: a long one covers what was written before it
+// (a 61-byte subject runs over the bar and into the flag labels), never what comes after.
+void drawBoxValues(Console& console, RunState& state, const OpenConference& conference,
+                   const MessageView& view, std::int32_t messageNumber, int readerIndex) {
+    const MessageIndex& index = conference.index;
+    writeText(console, 1, valueColumn, index.conferenceName, 14, 0);
+    auto at = static_cast<std::size_t>(readerIndex - 1);
+    const bool flags[boxRows] = {index.readMarks[at] == readMarkCharacter,
+                                 index.selectMarks[at] == selectMarkCharacter,
+                                 view.echoed,
+                                 view.hasReplies,
+                                 view.received,
+                                 view.deleted,
+                                 view.permanent};
+    for (int row = 1; row <= boxRows; ++row)
+        writeText(console, row, flagValueColumn, yesNo(flags[row - 1]), 14, 0);
+    writeText(console, 2, valueColumn, view.messageDate, 14, 0);
+    writeText(console, 3, valueColumn, view.fromText, 14, 0);
+    writeText(console, 4, valueColumn, view.toText, 14, 0);
+    writeText(console, 5, valueColumn, view.subjectText, 14, 0);
+    state.highestRead = std::max(state.highestRead, messageNumber);
+    writeText(console, 6, valueColumn,
+              view.numberText + " (" + std::to_string(readerIndex) + " of " +
+                  std::to_string(index.count()) + ") ",
+              14, 0);
+    std::string privacy = view.isPrivate ? "Private " : "Public ";
+    writeText(console, 7, valueColumn, privacy, 14, 0);
+    if (view.hasReplyTo) {
+        int column = valueColumn + static_cast<int>(privacy.size());
+        writeText(console, 7, column, "Reply To ", 7, 0);
+        writeText(console, 7, column + 9, view.replyToText, 14, 0);
+    }
+}
+
+MessageView viewOf(const MessageHeader& header, std::uint8_t statusFlags) {
+    MessageView view;
+    view.fromText = cutHeaderText(header.fromName, nameUncutLength);
+    view.toText = cutHeaderText(header.toName, nameUncutLength);
+    view.subjectText = cutHeaderText(header.subject, textFieldSize);
+    view.messageDate = header.dateStamp;
+    view.numberText = std::to_string(header.messageNumber);
+    view.hasReplyTo = header.replyTo != 0;
+    if (view.hasReplyTo) view.replyToText = std::to_string(header.replyTo);
+    view.echoed = (statusFlags & echoedFlag) != 0;
+    view.hasReplies = (statusFlags & hasRepliesFlag) != 0;
+    view.isPrivate = (statusFlags & isPrivateFlag) != 0;
+    view.deleted = (statusFlags & deletedFlag) != 0;
+    view.received = (statusFlags & receivedFlag) != 0;
+    view.permanent = (statusFlags & permanentFlag) != 0;
+    return view;
+}
+
+void setFirstPage(MessageView& view) {
+    int lines = view.lineCount();
+    view.textPageCount = (lines + textPageLines - 1) / textPageLines;
+    view.textPage = 1;
+    view.topLine = 1;
+    view.bottomLine = std::min(lines, textPageLines);
+}
+
+} // namespace
+
+std::string cutHeaderText(const TextField& field, std::size_t uncutLength) {
+    auto cr = std::find(field.begin(), field.end(), '\r');
+    if (cr != field.end()) return std::string(field.begin(), cr);
+    auto nul = std::find(field.begin(), field.end(), '\0');
+    if (nul != field.end()) return std::string(field.begin(), nul);
+    return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(uncutLength));
+}
+
+int quoteColour(const std::string& line) {
+    std::string head6 = line.substr(0, 6);
+    std::string head3 = line.substr(0, 3);
+    if (head6.find('>') != std::string::npos) return head3.find('<') == std::string::npos ? 15 : 11;
+    if (head6.find('}') != std::string::npos) return 15;
+    return 11;
+}
+
+MessageView openMessage(Console& console, RunState& state, OpenConference& conference,
+                        int readerIndex) {
+    // The status byte is read on its own before the record, each through a fresh open, so the
+    // flags shown are the ones on disk now even while the board rewrites the file.
+    conference.headers = reopenHeaderFile(state, conference);
+    std::uint8_t statusFlags = readStatusFlags(conference.headers, readerIndex);
+    conference.headers = reopenHeaderFile(state, conference);
+    MessageHeader header = readHeader(conference.headers, readerIndex);
+    conference.position = positionOfIndex(conference.index.count(), readerIndex);
+
+    MessageView view = viewOf(header, statusFlags);
+    drawStatusLine(console, state.dateText);
+    for (int row = 1; row <= lastTextRow; ++row)
+        writeRepeated(console, row, 1, ' ', screenColumns, 0, 0);
+    drawBoxFrame(console);
+    drawBoxValues(console, state, conference, view, header.messageNumber, readerIndex);
+
+    view.lines = loadMessageLines(state.messageBaseDir, state.conferenceNumber, header.textOffset,
+                                  header.textLength);
+    setFirstPage(view);
+    drawTextPage(console, view);
+    return view;
+}
+
+void drawTextPage(Console& console, const MessageView& view) {
+    for (int row = firstTextRow; row <= lastTextRow; ++row)
+        writeRepeated(console, row, 1, ' ', screenColumns, 0, 0);
+    for (int line = view.topLine; line <= view.bottomLine; ++line) {
+        const std::string& text = view.lines.lines[static_cast<std::size_t>(line - 1)];
+        // Lines are never wrapped: what lies past column 80 is cut by the screen's edge.
+        int row = firstTextRow + line - view.topLine;
+        writeText(console, row, 1, std::string_view(text).substr(0, screenColumns),
+                  quoteColour(text), 0);
+    }
+}
+
+Key readerKeyWait(Console& console, OpenConference& conference, int readerIndex) {
+    conference.index.readMarks[static_cast<std::size_t>(readerIndex - 1)] = readMarkCharacter;
+    return waitForKey(console);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The reader's screen: what is read when a message is opened, the header box, the text pages and
+// the wait for a key. The reader's commands (screens/reader.cpp) move between messages and pages
+// and call these to draw.
+#include <cstdint>
+#include <string>
+
+#include "console/keys.h"
+#include "console/page.h"
+#include "msgbase/header_file.h"
+#include "msgbase/message_text.h"
+#include "screens/open_conference.h"
+#include "screens/run_state.h"
+
+inline constexpr int textPageLines = 15;
+inline constexpr int firstTextRow = 9;
+
+// The message on screen, worked out once when it is opened; the save command writes these.
+struct MessageView {
+    std::string fromText; // cut for the header box (cutHeaderText)
+    std::string toText;
+    std::string subjectText;
+    std::string messageDate; // all 15 bytes, exactly as stored
+    std::string numberText;
+    bool hasReplyTo = false;
+    std::string replyToText; // only when hasReplyTo
+    bool echoed = false, hasReplies = false, isPrivate = false;
+    bool deleted = false, received = false, permanent = false;
+    MessageLines lines;
+    // Pages are fixed blocks of fifteen lines; bottomLine is 0 when there is no line.
+    int textPageCount = 0;
+    int textPage = 1;
+    int topLine = 1;
+    int bottomLine = 0;
+
+    int lineCount() const { return static_cast<int>(lines.lines.size()); }
+};
+
+// How the header box cuts a sender, addressee or subject field: at its first CR if it has one,
+// else at its first NUL, else to `uncutLength` bytes (30 for the names, the whole 61 for the
+// subject).
+std::string cutHeaderText(const TextField& field, std::size_t uncutLength);
+
+// The quote colour of a text line: 15 for a line with ">" or "}" among its first six characters
+// (a ">" only when no "<" stands among the first three), 11 otherwise.
+int quoteColour(const std::string& line);
+
+// Reads record `readerIndex` (status byte first, each through a fresh open of the header file),
+// raises highestRead to its number when that is higher, and draws the whole reader screen with
+// the first text page.
+MessageView openMessage(Console& console, RunState& state, OpenConference& conference,
+                        int readerIndex);
+
+// Blanks the text rows and draws the lines topLine to bottomLine, each cut at the screen's edge.
+void drawTextPage(Console& console, const MessageView& view);
+
+// Marks the message as read before every wait, so the list shows it read however the reader
+// ends.
+Key readerKeyWait(Console& console, OpenConference& conference, int readerIndex);

@@ -1,0 +1,60 @@
+#include "screens/reader_search.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// A mebibyte of records a read: a long search costs about what reading the file once does.
+constexpr int recordsPerBlock = 1024;
+
+bool subjectMatches(std::string_view record, const std::string& subject) {
+    return decodeSubjectValue(record) == subject;
+}
+
+// Records from `first` to `last` (first <= last) of the block's range that the file still holds,
+// with any it no longer does taken as all zeros.
+std::string readRecords(const HeaderFile& headers, int first, int last) {
+    std::string bytes = readHeaderBlock(headers, first, last - first + 1);
+    bytes.resize(static_cast<std::size_t>(last - first + 1) * headerRecordSize, '\0');
+    return bytes;
+}
+
+std::string_view recordAt(const std::string& block, int position) {
+    return std::string_view(block).substr(static_cast<std::size_t>(position) * headerRecordSize,
+                                          headerRecordSize);
+}
+
+} // namespace
+
+int findSameSubject(const HeaderFile& headers, int count, int fromIndex, SearchDirection direction,
+                    const std::string& subject) {
+    if (direction == SearchDirection::forward) {
+        for (int first = fromIndex + 1; first <= count; first += recordsPerBlock) {
+            int last = std::min(count, first + recordsPerBlock - 1);
+            std::string block = readRecords(headers, first, last);
+            for (int i = first; i <= last; ++i)
+                if (subjectMatches(recordAt(block, i - first), subject)) return i;
+        }
+        return 0;
+    }
+    for (int last = fromIndex - 1; last >= 1; last -= recordsPerBlock) {
+        int first = std::max(1, last - recordsPerBlock + 1);
+        std::string block = readRecords(headers, first, last);
+        for (int i = last; i >= first; --i)
+            if (subjectMatches(recordAt(block, i - first), subject)) return i;
+    }
+    return 0;
+}
+
+int findMarked(const MessageIndex& index, int fromIndex, SearchDirection direction) {
+    int step = direction == SearchDirection::forward ? 1 : -1;
+    for (int i = fromIndex + step; i >= 1 && i <= index.count(); i += step)
+        if (index.selectMarks[static_cast<std::size_t>(i - 1)] == selectMarkCharacter) return i;
+    return 0;
+}
+
+int findMessageNumber(const MessageIndex& index, long number) {
+    auto found = std::find(index.numbers.begin(), index.numbers.end(), number);
+    return found == index.numbers.end() ? 0 : static_cast<int>(found - index.numbers.begin()) + 1;
+}
