@@ -12,12 +12,11 @@ bool subjectMatches(std::string_view record, const std::string& subject) {
     return decodeSubjectValue(record) == subject;
 }
 
-// Records from `first` to `last` (first <= last) of the block's range that the file still holds,
-// with any it no longer does taken as all zeros.
-std::string readRecords(const HeaderFile& headers, int first, int last) {
-    std::string bytes = readHeaderBlock(headers, first, last - first + 1);
-    bytes.resize(static_cast<std::size_t>(last - first + 1) * headerRecordSize, '\0');
-    return bytes;
+// Records `first` to `last` (first <= last) into `block`, any the file no longer holds taken
+// as all zeros.
+void readRecords(const HeaderFile& headers, int first, int last, std::string& block) {
+    readHeaderBlock(headers, first, last - first + 1, block);
+    block.resize(static_cast<std::size_t>(last - first + 1) * headerRecordSize, '\0');
 }
 
 std::string_view recordAt(const std::string& block, int position) {
@@ -29,10 +28,11 @@ std::string_view recordAt(const std::string& block, int position) {
 
 int findSameSubject(const HeaderFile& headers, int count, int fromIndex, SearchDirection direction,
                     const std::string& subject) {
+    std::string block;
     if (direction == SearchDirection::forward) {
         for (int first = fromIndex + 1; first <= count; first += recordsPerBlock) {
             int last = std::min(count, first + recordsPerBlock - 1);
-            std::string block = readRecords(headers, first, last);
+            readRecords(headers, first, last, block);
             for (int i = first; i <= last; ++i)
                 if (subjectMatches(recordAt(block, i - first), subject)) return i;
         }
@@ -40,7 +40,7 @@ int findSameSubject(const HeaderFile& headers, int count, int fromIndex, SearchD
     }
     for (int last = fromIndex - 1; last >= 1; last -= recordsPerBlock) {
         int first = std::max(1, last - recordsPerBlock + 1);
-        std::string block = readRecords(headers, first, last);
+        readRecords(headers, first, last, block);
         for (int i = last; i >= first; --i)
             if (subjectMatches(recordAt(block, i - first), subject)) return i;
     }

@@ -1,0 +1,107 @@
+// "+" in the reader with no later match, from record 1 of a conference of 32,767 messages: the
+// search reads every header record after the message once. Timed beside the cheapest way to read
+// the same file, plain reads of 1 MiB, in the same run.
+//   usage: subject_search_bench [scratch-dir]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "console/headless_backend.h"
+#include "msgbase/header_file.h"
+#include "screens/reader.h"
+#include "tools/base_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int messageCount = 32767;
+constexpr int rounds = 7;
+
+fs::path scratchDirectory(int argc, char** argv) {
+    if (argc > 1) return fs::path(argv[1]) / "subject-search";
+    std::string pattern = (fs::temp_directory_path() / "subject-search-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+void writeConference(const fs::path& dir) {
+    ConferenceSpec conference{"Search"};
+    conference.messages.reserve(messageCount);
+    for (int number = 1; number <= messageCount; ++number)
+        conference.messages.push_back(
+            MessageSpec{number, "Ann", "Bob", number == 1 ? "Only once" : "Everything else"});
+    BaseSpec base;
+    base.conferences.push_back(std::move(conference));
+    writeBase(base, dir);
+}
+
+double plainReadSeconds(const fs::path& file) {
+    auto start = Clock::now();
+    int descriptor = ::open(file.c_str(), O_RDONLY);
+    std::vector<char> block(1 << 20);
+    long long total = 0;
+    for (ssize_t got; (got = ::read(descriptor, block.data(), block.size())) > 0;)
+        total += got;
+    ::close(descriptor);
+    if (total == 0) std::fprintf(stderr, "bench: nothing read\n");
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Enters the reader on record 1, then times the "+" key alone: from the wait that takes it to
+// the next wait, when the search has beeped.
+double plusSeconds(const std::string& prefix) {
+    HeadlessBackend backend;
+    Console console = makeConsole(backend);
+    RunState state;
+    state.messageBaseDir = prefix;
+    state.conferenceNumber = 1;
+    OpenConference conference;
+    conference.headers = openHeaderFile(prefix, 1);
+    int count = headerCount(conference.headers);
+    for (int i = 1; i <= count; ++i)
+        conference.index.numbers.push_back(i);
+    conference.index.readMarks.assign(static_cast<std::size_t>(count), noMark);
+    conference.index.selectMarks.assign(static_cast<std::size_t>(count), noMark);
+    conference.position = positionOfIndex(count, 1);
+    copyPage(console, 1, 2);
+    showPage(console, 2);
+
+    Clock::time_point start, end;
+    backend.then([&] { start = Clock::now(); });
+    backend.press("+");
+    backend.then([&] { end = Clock::now(); });
+    backend.press(keyEsc);
+    runReader(console, state, conference, 1);
+    if (backend.bells != 1) std::fprintf(stderr, "bench: the search found a match\n");
+    return std::chrono::duration<double>(end - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path dir = scratchDirectory(argc, argv);
+    if (dir.empty()) return 1;
+    fs::create_directories(dir);
+    writeConference(dir);
+    std::string prefix = dir.string() + "/";
+    fs::path headerPath = dir / "M0001.HDR";
+
+    // Both start from a file already in the page cache; the best of several rounds of each.
+    plainReadSeconds(headerPath);
+    double plus = 1e9, plain = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        plus = std::min(plus, plusSeconds(prefix));
+        plain = std::min(plain, plainReadSeconds(headerPath));
+    }
+    if (argc <= 1) fs::remove_all(dir);
+    std::printf("bench subject_search: %.2f ms (baseline %.2f ms, ratio %.2f)\n", plus * 1000,
+                plain * 1000, plus / plain);
+    return 0;
+}
