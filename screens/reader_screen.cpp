@@ -112,11 +112,12 @@ std::string cutHeaderText(const TextField& field, std::size_t uncutLength) {
     return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(uncutLength));
 }
 
-int quoteColour(const std::string& line) {
-    std::string head6 = line.substr(0, 6);
-    std::string head3 = line.substr(0, 3);
-    if (head6.find('>') != std::string::npos) return head3.find('<') == std::string::npos ? 15 : 11;
-    if (head6.find('}') != std::string::npos) return 15;
+int quoteColour(std::string_view line) {
+    std::string_view head6 = line.substr(0, 6);
+    std::string_view head3 = line.substr(0, 3);
+    if (head6.find('>') != std::string_view::npos)
+        return head3.find('<') == std::string_view::npos ? 15 : 11;
+    if (head6.find('}') != std::string_view::npos) return 15;
     return 11;
 }
 
@@ -148,11 +149,10 @@ void drawTextPage(Console& console, const MessageView& view) {
     for (int row = firstTextRow; row <= lastTextRow; ++row)
         writeRepeated(console, row, 1, ' ', screenColumns, 0, 0);
     for (int line = view.topLine; line <= view.bottomLine; ++line) {
-        const std::string& text = view.lines.lines[static_cast<std::size_t>(line - 1)];
+        std::string_view text = view.lines.line(line);
         // Lines are never wrapped: what lies past column 80 is cut by the screen's edge.
         int row = firstTextRow + line - view.topLine;
-        writeText(console, row, 1, std::string_view(text).substr(0, screenColumns),
-                  quoteColour(text), 0);
+        writeText(console, row, 1, text.substr(0, screenColumns), quoteColour(text), 0);
     }
 }
 

@@ -33,7 +33,7 @@ struct MessageView {
     int topLine = 1;
     int bottomLine = 0;
 
-    int lineCount() const { return static_cast<int>(lines.lines.size()); }
+    int lineCount() const { return lines.lineCount(); }
 };
 
 // How the header box cuts a sender, addressee or subject field: at its first CR if it has one,
@@ -43,7 +43,7 @@ std::string cutHeaderText(const TextField& field, std::size_t uncutLength);
 
 // The quote colour of a text line: 15 for a line with ">" or "}" among its first six characters
 // (a ">" only when no "<" stands among the first three), 11 otherwise.
-int quoteColour(const std::string& line);
+int quoteColour(std::string_view line);
 
 // Reads record `readerIndex` (status byte first, each through a fresh open of the header file),
 // raises highestRead to its number when that is higher, and draws the whole reader screen with

@@ -81,8 +81,10 @@ std::string formatSavedMessage(const MessageView& view, const std::string& confe
     file += "To      : " + view.toText + lineEnd;
     file += "Subject : " + view.subjectText + lineEnd;
     file += singleRule + lineEnd;
-    for (const std::string& line : view.lines.lines)
-        file += line + lineEnd;
+    for (int line = 1; line <= view.lines.lineCount(); ++line) {
+        file += view.lines.line(line);
+        file += lineEnd;
+    }
     file += doubleRule + lineEnd;
     return file;
 }

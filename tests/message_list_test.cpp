@@ -327,8 +327,8 @@ TEST(MessageList, MarksAndReadMarksAreGoneAfterLeavingAndEnteringAgain) {
     EXPECT_EQ(run.cell(1, 6, 6).ch, ' ');
 }
 
-// The reader opens on a copy of the list on page 2; until it is built, its stand-in comes back
-// to the list at the message it was asked for after one key.
+// The reader opens on page 2 on the record asked for; its Esc brings the list back on that
+// message.
 TEST(MessageList, EnterAltRAndAltGOpenTheReaderOnTheRightRecord) {
     std::vector<MessageSpec> list = messages(40);
     list[39].number = 777;
@@ -378,17 +378,10 @@ TEST(MessageList, EnterAltRAndAltGOpenTheReaderOnTheRightRecord) {
             run.backend.press(key);
         bool readerOpened = false;
         run.backend.then([&] {
-            // Either the reader's stand-in waits on page 2 over a copy of the list, or the list
-            // waits on page 1.
-            if (run.console.activePage != 2) return;
-            readerOpened = true;
-            Page list = run.console.pages[1];
-            Page shown = run.console.pages[2];
-            for (int column = 73; column <= 80; ++column)
-                shown.at(25, column) = list.at(25, column);
-            EXPECT_EQ(shown, list) << c.name << ": the reader starts on a copy of the list";
+            // Either the reader waits on page 2, or the list waits on page 1.
+            readerOpened = run.console.activePage == 2 && run.text(2, 1, 1, 8) == "Area   :";
         });
-        run.backend.press(plainKey('q'));
+        if (c.opensReader) run.backend.press(keyEsc); // back from the reader to the list
         run.start(baseOf(list));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readerOpened, c.opensReader);
@@ -535,7 +528,7 @@ TEST(MessageList, EscLeavesTheConferenceAndTheLastReadFileAsTheyWere) {
                              std::filesystem::directory_iterator());
     };
     auto filesBefore = openFiles();
-    run.backend.press({keyDown, keyEnter, plainKey('q'), keyEsc});
+    run.backend.press({keyDown, keyEnter, keyEsc, keyEsc});
     run.enter(1, numberOf(3));
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.next, NextScreen::conferenceList);
@@ -643,7 +636,7 @@ TEST(MessageList, ConferencesOfMoreThan32767MessagesWork) {
     run.backend.then([&] { EXPECT_EQ(run.text(1, 2, 40, 45), "000001"); });
     run.backend.press(keyAltG);
     run.backend.type("32868"); // record 32768
-    run.backend.press({keyEnter, plainKey('q')});
+    run.backend.press({keyEnter, keyEsc});
     run.start(baseOf(list), numberOf(32800));
     EXPECT_EQ(run.text(1, 2, 40, 45), "032768");
     EXPECT_EQ(run.text(1, 6 + (32768 - 1) % 15, 7, 12), " 32868");
