@@ -11,6 +11,7 @@ struct SoakBase {
     std::string name;
     BaseSpec base;
     bool updateLastRead = false;
+    bool usersReadOnly = false; // USERS.SPM without write permission (root writes it anyway)
 };
 
 namespace soak {
@@ -140,6 +141,11 @@ inline std::vector<SoakBase> soakBases() {
         SoakBase b{"users-file-short", {}, true};
         b.base.conferences = {conference("A", 5), conference("B", 3)};
         b.base.rawUsers = std::string("\x03\x00", 2);
+        bases.push_back(b);
+    }
+    {
+        SoakBase b{"users-file-read-only", {}, true, true};
+        b.base.conferences = {conference("A", 5), conference("B", 3)};
         bases.push_back(b);
     }
     {

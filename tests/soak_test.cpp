@@ -4,7 +4,8 @@
 // are untouched but for the last-read pointers of USERS.SPM when the write-back is on.
 //
 // VEYOMR_SOAK_SECONDS sets how long it runs (a few seconds by default; `make soak SECONDS=N`).
-// A failure prints the base, the seed and the keys so far, to be replayed as a test.
+// A failure prints the base, the seed and the keys so far, to be replayed (see below) and kept
+// as a test of its own.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -192,6 +193,11 @@ struct SoakResult {
 SoakResult soakOnce(const SoakBase& soakBase, std::uint32_t seed, int keyCount) {
     BoardDir board(soakBase.name + "-" + std::to_string(seed));
     writeBase(soakBase.base, board.path);
+    if (soakBase.usersReadOnly)
+        std::filesystem::permissions(board.path / "USERS.SPM",
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
     std::map<std::string, std::string> contents;
     for (const std::string& name : board.names())
         if (name != "USERS.SPM") contents[name] = board.read(name);
@@ -256,19 +262,25 @@ double soakSeconds() {
 
 TEST(Soak, RandomKeysOverOrdinaryAndBrokenBases) {
     std::vector<SoakBase> bases = soakBases();
+    // A failure is replayed with VEYOMR_SOAK_BASE=<base> VEYOMR_SOAK_SEED=<seed>: the same base
+    // and seed press the same keys.
+    const char* onlyBase = std::getenv("VEYOMR_SOAK_BASE");
+    const char* onlySeed = std::getenv("VEYOMR_SOAK_SEED");
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(static_cast<long>(soakSeconds() * 1000));
     int runs = 0;
     long keys = 0;
     // Every base at least once, then round after round until the time is up.
-    for (std::uint32_t seed = 1;; ++seed) {
+    for (std::uint32_t seed = onlySeed ? static_cast<std::uint32_t>(std::atol(onlySeed)) : 1;;
+         ++seed) {
         for (const SoakBase& base : bases) {
+            if (onlyBase && base.name != onlyBase) continue;
             SoakResult result = soakOnce(base, seed, 400);
             ++runs;
             keys += result.keysPressed;
             ASSERT_EQ(result.failure, "");
         }
-        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (onlySeed || std::chrono::steady_clock::now() >= deadline) break;
     }
     RecordProperty("runs", runs);
     RecordProperty("keys", static_cast<int>(keys));
