@@ -26,8 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "console/cell_diff.h"
 #include "console/cp437.h"
+#include "console/key_assembly.h"
 #include "console/key_decoder.h"
+#include "console/terminal_colours.h"
 #include "console/terminal_text.h"
 
 static_assert(keypadCode::down == KEY_DOWN && keypadCode::up == KEY_UP);
@@ -49,8 +52,6 @@ static_assert(keypadCode::shiftedRight == KEY_SRIGHT);
 namespace {
 
 constexpr int defaultEscDelayMs = 25;
-constexpr int escapeByte = 27;
-constexpr int statusLineFg = 15; // the clock's colour, 15 on 0
 
 // Exit statuses follow the shell's 128 + signal convention; a terminal whose input closes
 // without a hang-up signal is treated as hung up too.
@@ -109,11 +110,10 @@ void writeAll(int fd, const std::string& text) {
 class TerminalBackend : public ConsoleBackend {
   public:
     TerminalBackend(int signalPipeRead, int escDelayMs)
-        : signalPipeRead_(signalPipeRead), escDelayMs_(escDelayMs) {
-        hasColours_ = has_colors() && COLORS >= 8 && COLOR_PAIRS >= 64;
-        brightColours_ = hasColours_ && COLORS >= 16 && COLOR_PAIRS >= 128;
-        homeFg_ = brightColours_ ? statusLineFg : statusLineFg & 7;
-        if (hasColours_) definePairs();
+        : signalPipeRead_(signalPipeRead),
+          colours_(terminalColours(has_colors(), COLORS, COLOR_PAIRS)) {
+        keys_.escDelayMs = escDelayMs;
+        definePairs();
         tooSmall_ = LINES < screenRows || COLS < screenColumns;
         if (tooSmall_) repaintAll();
     }
@@ -143,14 +143,11 @@ class TerminalBackend : public ConsoleBackend {
     void restoreTerminal();
     int readInput(int timeoutMs);
     void waitForTerminal(int timeoutMs);
-    DecodedInput decodePending();
+    std::optional<Key> keyFromPending();
     ShellResult startShell();
 
     int signalPipeRead_;
-    int escDelayMs_;
-    bool hasColours_ = false;
-    bool brightColours_ = false;
-    int homeFg_ = 7; // the foreground of pair 0, on black
+    TerminalColours colours_;
     bool tooSmall_ = false;
     bool ended_ = false;
     // The page the program last presented, and what the terminal shows now; they differ while
@@ -158,53 +155,32 @@ class TerminalBackend : public ConsoleBackend {
     Page last_;
     CursorState lastCursor_;
     bool havePage_ = false;
-    Page drawn_;
-    bool drawnValid_ = false;
-    std::vector<int> pending_; // terminal input read but not yet decoded
-    std::vector<Key> unread_;  // keys given back, the next one last
+    std::optional<Page> drawn_; // nothing while the terminal's contents are not known
+    KeyAssembly keys_;          // terminal input read but not yet made into keys
+    std::vector<Key> unread_;   // keys given back, the next one last
     int emptyReadsAfterReady_ = 0;
     // Set once the program must end; every wait from then on answers with it.
     int endStatus_ = 0;
 };
 
-// Pair numbers are fg * 8 + bg, except that the status line's colour takes pair 0 (set
-// explicitly, never the terminal's default) and black on black takes its number. ncurses returns
-// to pair 0 after every update, so the clock, redrawn each second, costs no colour changes; and
-// eight colours fit in the 64 pairs such terminals offer. With eight colours the bright
-// foregrounds share the pair of their base colour and are drawn bold.
-short pairNumber(int fg, int bg, int homeFg) {
-    int number = fg * 8 + bg;
-    if (number == homeFg * 8) return 0;
-    if (number == 0) return static_cast<short>(homeFg * 8);
-    return static_cast<short>(number);
-}
-
 void TerminalBackend::definePairs() {
-    assume_default_colors(ansiColour(homeFg_), ansiColour(0));
-    int foregrounds = brightColours_ ? 16 : 8;
-    for (int fg = 0; fg < foregrounds; ++fg)
-        for (int bg = 0; bg < 8; ++bg)
-            if (short pair = pairNumber(fg, bg, homeFg_); pair != 0)
-                init_pair(pair, static_cast<short>(ansiColour(fg)),
-                          static_cast<short>(ansiColour(bg)));
+    for (const ColourPair& pair : colourPairs(colours_)) {
+        if (pair.number == 0)
+            assume_default_colors(pair.fg, pair.bg);
+        else
+            init_pair(pair.number, static_cast<short>(pair.fg), static_cast<short>(pair.bg));
+    }
 }
 
 void TerminalBackend::drawCell(int row, int column, const Cell& cell) {
+    CellLook look = cellLook(cell, colours_);
     attr_t attributes = A_NORMAL;
-    short pair = 0;
-    int fg = cell.fg & 15;
-    int bg = cell.bg & 7;
-    if (hasColours_) {
-        pair = pairNumber(brightColours_ ? fg : fg & 7, bg, homeFg_);
-        if (fg >= 8 && !brightColours_) attributes |= A_BOLD;
-    } else {
-        if (fg >= 8) attributes |= A_BOLD;
-        if (bg != 0) attributes |= A_REVERSE; // keeps highlight bars visible without colour
-    }
-    if (cell.blink) attributes |= A_BLINK;
+    if (look.bold) attributes |= A_BOLD;
+    if (look.reverse) attributes |= A_REVERSE;
+    if (look.blink) attributes |= A_BLINK;
     wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
     cchar_t character;
-    setcchar(&character, glyph, attributes, pair, nullptr);
+    setcchar(&character, glyph, attributes, look.pair, nullptr);
     // The bottom-right cell reports an error because the cursor cannot move past it; the cell
     // is drawn all the same.
     mvwadd_wch(stdscr, row - 1, column - 1, &character);
@@ -224,12 +200,9 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor) {
     lastCursor_ = cursor;
     havePage_ = true;
     if (ended_ || tooSmall_) return;
-    for (int row = 1; row <= screenRows; ++row)
-        for (int column = 1; column <= screenColumns; ++column)
-            if (!drawnValid_ || !(drawn_.at(row, column) == page.at(row, column)))
-                drawCell(row, column, page.at(row, column));
+    for (const CellPosition& at : changedCells(page, drawn_))
+        drawCell(at.row, at.column, page.at(at.row, at.column));
     drawn_ = page;
-    drawnValid_ = true;
     placeCursor(cursor);
     wrefresh(stdscr);
 }
@@ -238,7 +211,7 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor) {
 // what the terminal shows is no longer known.
 void TerminalBackend::repaintAll() {
     werase(stdscr);
-    drawnValid_ = false;
+    drawn_.reset();
     if (tooSmall_) {
         std::string notice = tooSmallNotice(LINES, COLS);
         mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min<int>(COLS, notice.size()));
@@ -248,7 +221,6 @@ void TerminalBackend::repaintAll() {
             for (int column = 1; column <= screenColumns; ++column)
                 drawCell(row, column, last_.at(row, column));
         drawn_ = last_;
-        drawnValid_ = true;
         placeCursor(lastCursor_);
     }
     clearok(stdscr, TRUE);
@@ -365,16 +337,17 @@ void TerminalBackend::waitForTerminal(int timeoutMs) {
     }
 }
 
-DecodedInput TerminalBackend::decodePending() {
+// Reads on until what is pending makes a key, or none of it is left.
+std::optional<Key> TerminalBackend::keyFromPending() {
     for (;;) {
-        DecodedInput decoded = decodeKey(pending_, true);
-        if (decoded.status != DecodeStatus::needMore) return decoded;
-        // ncurses has already waited the escape delay before handing over a lone Esc, so only
-        // what it has queued behind it can still belong to it.
-        bool loneEscape = pending_.size() == 1 && pending_[0] == escapeByte;
-        int input = readInput(loneEscape ? 0 : escDelayMs_);
-        if (input == ERR) return decodeKey(pending_, false);
-        pending_.push_back(input);
+        if (std::optional<Key> key = takeKey(keys_)) return key;
+        std::optional<int> waitMs = quietLimitMs(keys_);
+        if (!waitMs) return std::nullopt;
+        int input = readInput(*waitMs);
+        if (input == ERR)
+            feedQuiet(keys_, *waitMs);
+        else
+            feedInput(keys_, input);
     }
 }
 
@@ -388,7 +361,7 @@ Input TerminalBackend::waitForInput(int timeoutMs) {
             unread_.pop_back();
             return given;
         }
-        if (pending_.empty()) {
+        if (keys_.pending.empty()) {
             int input = readInput(0);
             if (input == ERR) {
                 long long remaining = deadline - monotonicMs();
@@ -397,15 +370,11 @@ Input TerminalBackend::waitForInput(int timeoutMs) {
                 continue;
             }
             emptyReadsAfterReady_ = 0;
-            pending_.push_back(input);
+            feedInput(keys_, input);
         }
-        DecodedInput decoded = decodePending();
-        pending_.erase(pending_.begin(),
-                       pending_.begin() +
-                           static_cast<long>(std::min(decoded.consumed, pending_.size())));
+        std::optional<Key> key = keyFromPending();
         // Keys typed while the screen cannot be shown would act on a screen nobody sees.
-        if (decoded.status == DecodeStatus::key && !tooSmall_)
-            return Input{InputKind::key, decoded.key};
+        if (key && !tooSmall_) return Input{InputKind::key, *key};
     }
 }
 
@@ -475,7 +444,7 @@ ShellResult TerminalBackend::runShell(const Page& page, const CursorState& curso
     def_prog_mode();
     endwin();
     // The normal screen shows after endwin; the hint goes at its top so the prompt follows it.
-    writeAll(STDOUT_FILENO, firstRowAsAnsiText(page, COLS, brightColours_));
+    writeAll(STDOUT_FILENO, firstRowAsAnsiText(page, COLS, colours_.bright));
     ShellResult result = startShell();
     reset_prog_mode();
     checkSize();
@@ -488,7 +457,7 @@ void TerminalBackend::finish(const Page& page, const CursorState& cursor) {
     restoreTerminal();
     // endwin may have switched back from the alternate screen, taking the page with it, so the
     // final page is written again on the screen that stays.
-    writeAll(STDOUT_FILENO, screenAsAnsiText(page, cursor, rows, columns, brightColours_));
+    writeAll(STDOUT_FILENO, screenAsAnsiText(page, cursor, rows, columns, colours_.bright));
 }
 
 void TerminalBackend::fail(const std::string& line) {
