@@ -1,5 +1,6 @@
 #include "console/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -121,14 +122,17 @@ bool isFinalByte(int c) {
     return (c >= 0x40 && c <= 0x7E) || c == '$';
 }
 
+// Larger than the number of any key; a parameter's value stops growing there, so a run of
+// digits of any length neither overflows nor wraps round to the number of a key.
+constexpr int parameterCeiling = 10000;
+
 // The first number of a parameter list such as "1;5"; modifiers after it are dropped, so
 // Ctrl-Up works as Up.
 int firstParameter(std::span<const int> parameters) {
     int number = 0;
     for (int c : parameters) {
         if (c < '0' || c > '9') break;
-        number = number * 10 + (c - '0');
-        if (number > 9999) break;
+        number = std::min(number * 10 + (c - '0'), parameterCeiling);
     }
     return number;
 }
