@@ -60,7 +60,6 @@ TEST(TerminalColours, DosColoursBecomeTheirAnsiColoursOnSixteenAndBoldOnEight) {
         {"light red on cyan", 12, 3, {9, 6, false}, {1, 6, true}},
         {"light blue on light grey", 9, 7, {12, 7, false}, {4, 7, true}},
         {"black on light grey, a highlight bar", 0, 7, {0, 7, false}, {0, 7, false}},
-        {"a blinking foreground counts as its colour", 16 + 14, 0, {11, 0, false}, {3, 0, true}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(show(drawnAs(c.fg, c.bg, sixteen)), show(c.onSixteen)) << c.name;
@@ -119,8 +118,17 @@ TEST(TerminalColours, WithoutColourBrightIsBoldAndABackgroundIsReverse) {
                            none),
                   c.look)
             << c.fg << " on " << c.bg;
-    EXPECT_TRUE(cellLook(Cell{'x', 7, 0, true}, none).blink);
-    EXPECT_TRUE(cellLook(Cell{'x', 7, 0, true}, eight).blink);
+}
+
+TEST(TerminalColours, BlinkingIsDrawnAsBlinkOnEveryTerminal) {
+    for (const TerminalColours& terminal : {sixteen, eight, none}) {
+        EXPECT_TRUE(cellLook(Cell{'x', 14, 0, true}, terminal).blink);
+        EXPECT_FALSE(cellLook(Cell{'x', 14, 0, false}, terminal).blink);
+        CellLook steady = cellLook(Cell{'x', 14, 0, false}, terminal);
+        CellLook blinking = cellLook(Cell{'x', 14, 0, true}, terminal);
+        blinking.blink = false;
+        EXPECT_EQ(blinking, steady) << "blinking changes nothing else";
+    }
 }
 
 TEST(TerminalColours, BrightColoursNeedSixteenColoursAndTheirPairs) {
