@@ -1,7 +1,8 @@
 // Any terminal input, with any pauses between its bytes, comes out as well-formed keys, and once
 // the terminal stays quiet for as long as the assembly asks nothing is left waiting.
 // Input: each byte is fed as terminal input, except that 0xFE and the byte after it stand for a
-// pause (below 0x80: that many milliseconds) or an ncurses keypad code (0x80 and up).
+// pause (below 0x40: twice that many milliseconds) or an ncurses keypad code (0x40 and up: the
+// codes from 0400 on, past the last the program reads).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == eventMarker && i + 1 < size) {
             std::uint8_t value = data[++i];
-            if (value < 0x80)
-                feedQuiet(assembly, value);
+            if (value < 0x40)
+                feedQuiet(assembly, value * 2);
             else
-                feedInput(assembly, 0400 + (value - 0x80));
+                feedInput(assembly, 0400 + (value - 0x40));
         } else {
             feedInput(assembly, data[i]);
         }
