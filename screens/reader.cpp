@@ -1,11 +1,13 @@
 #include "screens/reader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/backend.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
 #include "console/shell_escape.h"
+#include "msgbase/file_error.h"
 #include "msgbase/last_read.h"
 #include "screens/reader_help.h"
 #include "screens/reader_screen.h"
@@ -20,6 +22,9 @@ struct Reader {
     OpenConference& conference;
     int readerIndex;
     MessageView view;
+    // highestRead as it stood at the last wait: a message counts as read once it was on screen,
+    // not when its header was drawn before its text could be read.
+    std::optional<std::int32_t> shownHighestRead;
 
     int count() const { return conference.index.count(); }
 };
@@ -173,24 +178,45 @@ ReaderExit leaveConferenceFromReader(Reader& reader) {
     return ReaderExit::leaveConference;
 }
 
-} // namespace
-
-ReaderExit runReader(Console& console, RunState& state, OpenConference& conference,
-                     int readerIndex) {
-    Reader reader{console, state, conference, readerIndex, {}};
+// A board file that can no longer be read ends the program from the middle of the reader. What
+// was read until then is not lost: the pointer of the messages shown is written first, if
+// USERS.SPM can still be written, and a failure of that write does not take the place of the
+// error that ended the reader.
+void writePointerBeforeFailing(const Reader& reader) {
+    if (!reader.shownHighestRead) return;
     try {
-        moveTo(reader, readerIndex);
+        writeLastRead(reader.state.messageBaseDir, reader.state.conferenceNumber,
+                      *reader.shownHighestRead, reader.state.updateLastRead);
+    } catch (const FileError&) {
+    }
+}
+
+Step readUntilExit(Reader& reader) {
+    try {
+        moveTo(reader, reader.readerIndex);
         for (;;) {
-            Key key = readerKeyWait(console, conference, reader.readerIndex);
+            reader.shownHighestRead = reader.state.highestRead;
+            Key key = readerKeyWait(reader.console, reader.conference, reader.readerIndex);
             Step step = command(reader, key);
-            if (step == Step::backToList) return endBackToList(reader);
-            if (step == Step::leaveConference) return leaveConferenceFromReader(reader);
+            if (step != Step::stay) return step;
         }
     } catch (const ProgramEnding&) {
         // A signal or a lost terminal ends the program from whichever wait it was in; what was
         // read so far must not be lost, so the pointer is written as Esc would write it.
-        conference.position = positionOfIndex(reader.count(), reader.readerIndex);
+        reader.conference.position = positionOfIndex(reader.count(), reader.readerIndex);
         writePointer(reader);
         throw;
+    } catch (const FileError&) {
+        writePointerBeforeFailing(reader);
+        throw;
     }
+}
+
+} // namespace
+
+ReaderExit runReader(Console& console, RunState& state, OpenConference& conference,
+                     int readerIndex) {
+    Reader reader{console, state, conference, readerIndex, {}, {}};
+    if (readUntilExit(reader) == Step::backToList) return endBackToList(reader);
+    return leaveConferenceFromReader(reader);
 }
