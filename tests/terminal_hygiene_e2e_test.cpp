@@ -1,0 +1,257 @@
+// What reaches a real terminal under tmux: escape sequences stored in a message base show as
+// glyphs and change nothing of the terminal, every way out leaves the terminal as it was found,
+// and a board file that fails in the reader or changes under it ends or goes on as it should.
+#include <sys/stat.h>
+
+#include "tmux_session.h"
+#include "tools/base_builder.h"
+
+namespace {
+
+using namespace e2e;
+
+const std::string escGlyph = "\u2190";  // code 27
+const std::string bellGlyph = "\u2022"; // code 7
+
+// The shell around the reader notes the terminal's modes before and after it, then shows a
+// marker on the line the reader left the cursor on, and keeps the pane open without writing.
+std::string wrapped(const std::string& afterwards = "") {
+    return "trap : INT QUIT; stty -g > stty-before; env LANG=C.UTF-8 " + shellQuote(readerBinary) +
+           "; echo $? > exit-status; stty -g > stty-after; " + afterwards +
+           "printf AFTER; exec cat";
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string pointerBytes(const fs::path& dir) {
+    return fileText(dir / "USERS.SPM").substr(0, 4);
+}
+
+std::string longText(std::int32_t value) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+bool readerShows(const TmuxSession& session, const std::string& number) {
+    return session.rowContains(1, "Area   :") && session.rowContains(6, "Number : " + number);
+}
+
+// Conference list Enter, message list Enter: the reader on the first message.
+bool walkToReader(TmuxSession& session, const std::string& number) {
+    if (!pollUntil([&] { return showsStartScreen(session); })) return false;
+    session.sendKeys("Enter");
+    if (!pollUntil([&] { return session.rowContains(5, " Number "); })) return false;
+    session.sendKeys("Enter");
+    return pollUntil([&] { return readerShows(session, number); });
+}
+
+void writeTwoMessageBase(const fs::path& dir) {
+    ConferenceSpec conference{"Test"};
+    conference.messages = {MessageSpec{101, "Ann", "Bob", "First", "", 0, 0, "one\r"},
+                           MessageSpec{102, "Bob", "Ann", "Second", "", 0, 0, "two\r"}};
+    BaseSpec base;
+    base.conferences.push_back(conference);
+    base.configLines = {"", "", "", "Y"};
+    writeBase(base, dir);
+}
+
+// The pane's cursor, screen and keypad as a shell expects them.
+std::string paneModes(const TmuxSession& session) {
+    return session.format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}");
+}
+
+// The marker the shell prints after the reader carries no colour or attribute left over by it.
+bool markerDrawnPlain(const TmuxSession& session) {
+    std::string coloured = session.tmux("capture-pane -p -e -t veyomr");
+    std::size_t marker = coloured.find("AFTER");
+    if (marker == std::string::npos) return false;
+    std::size_t lineStart = coloured.rfind('\n', marker);
+    std::string before =
+        coloured.substr(lineStart == std::string::npos ? 0 : lineStart + 1,
+                        marker - (lineStart == std::string::npos ? 0 : lineStart + 1));
+    // Whatever tmux writes before the marker on its line must end in the default attributes.
+    std::size_t lastSgr = before.rfind("\x1b[");
+    return lastSgr == std::string::npos || before.substr(lastSgr) == "\x1b[0m" ||
+           before.substr(lastSgr) == "\x1b[39m" || before.substr(lastSgr) == "\x1b[49m";
+}
+
+} // namespace
+
+TEST(TerminalHygiene, EscapeSequencesInTheBaseShowAsGlyphsAndChangeNothingOfTheTerminal) {
+    TmuxSession session;
+    ConferenceSpec conference{"\x1b]2;CONF\x07"};
+    MessageSpec message{101, "\x1b]0;HACKED\x07", "\x1b[2J\x1b[H\x1b[?1049h",
+                        "\x1b]52;c;SGFja2Vk\x07"};
+    message.text = "\x1bP+q544e\x1b\\\r"         // DCS: a terminfo query
+                   "\x1b[5;5Hmoved\x1b[31mred\r" // cursor move, colour
+                   "\x1b]2;TITLE2\x1b\\\r"       // window title ended by ST
+                   "\x9b"
+                   "2J\x9d"
+                   "0;c1\x07\x0e\x0f\x7f\r" // C1 CSI and OSC, shift out and in, DEL
+                   "\x1b)0\x1b(0lqk\x1b"
+                   "c\r"; // line-drawing set, full reset
+    conference.messages = {message};
+    BaseSpec base;
+    base.conferences.push_back(conference);
+    base.configLines = {"", "", "", "N"};
+    writeBase(base, session.dir());
+
+    // The controls after the reader ends prove that tmux would have shown a title or a
+    // clipboard write had the reader let one through.
+    ASSERT_TRUE(session.start(wrapped("printf '\\033]2;control-title\\033\\\\'; "
+                                      "printf '\\033]52;c;Y29udHJvbA==\\007'; ")));
+    session.tmux("set -g set-clipboard on");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }))
+        << session.tmux("capture-pane -p -t veyomr");
+    session.tmux("select-pane -t veyomr -T before-title");
+    ASSERT_TRUE(walkToReader(session, "101"));
+
+    EXPECT_EQ(session.row(1).rfind("Area   : " + escGlyph + "]2;CONF" + bellGlyph, 0), 0u)
+        << session.row(1);
+    EXPECT_EQ(session.row(3).rfind("From   : " + escGlyph + "]0;HACKED" + bellGlyph, 0), 0u)
+        << session.row(3);
+    EXPECT_EQ(session.row(4).rfind(
+                  "To     : " + escGlyph + "[2J" + escGlyph + "[H" + escGlyph + "[?1049h", 0),
+              0u)
+        << session.row(4);
+    EXPECT_EQ(session.row(5).rfind("Subject: " + escGlyph + "]52;c;SGFja2Vk" + bellGlyph, 0), 0u)
+        << session.row(5);
+    const std::string textRows[] = {
+        escGlyph + "P+q544e" + escGlyph + "\\",
+        escGlyph + "[5;5Hmoved" + escGlyph + "[31mred",
+        escGlyph + "]2;TITLE2" + escGlyph + "\\",
+        "\u00a22J\u00a50;c1" + bellGlyph + "\u266b\u263c\u2302",
+        escGlyph + ")0" + escGlyph + "(0lqk" + escGlyph + "c",
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(session.row(9 + i), textRows[i]) << 9 + i;
+    // The frame, the status line and the rest of the screen stand where they were drawn.
+    EXPECT_EQ(session.row(8), utf8Repeat("\u2500", 66) + "\u2534" + utf8Repeat("\u2500", 13));
+    EXPECT_TRUE(session.rowContains(25, title));
+    EXPECT_EQ(session.format("#{pane_title}"), "before-title");
+    EXPECT_EQ(session.format("#{alternate_on}"), "1");
+    EXPECT_EQ(session.tmux("list-buffers"), "");
+
+    session.sendKeys("Escape Escape Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+    EXPECT_EQ(session.readerExitStatus(), 0);
+    EXPECT_TRUE(pollUntil([&] { return session.format("#{pane_title}") == "control-title"; }));
+    EXPECT_TRUE(pollUntil(
+        [&] { return session.tmux("list-buffers").find("control") != std::string::npos; }));
+}
+
+TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
+    struct WayOut {
+        const char* name;
+        const char* keys; // typed on the terminal, or
+        int signalNumber; // sent to the reader, or neither: the header file becomes a directory
+        int exitStatus;
+        const char* opened = nullptr; // keys that open an overlay first, and its text
+        const char* openedText = nullptr;
+        bool tooSmall = false;          // the terminal shrunk below 80 x 25 first
+        const char* thenKeys = nullptr; // typed after the signal
+    } waysOut[] = {
+        {"Esc from the reader through both lists", "Escape Escape Escape", 0, 0},
+        {"a header file that becomes a directory", nullptr, 0, 1},
+        {"SIGTERM", nullptr, SIGTERM, 143},
+        {"SIGHUP", nullptr, SIGHUP, 129},
+        {"Ctrl-C", "C-c", 0, 130},
+        {"Ctrl-backslash", "'C-\\'", 0, 131},
+        {"SIGTERM in the number prompt, the cursor shown", nullptr, SIGTERM, 143, "M-g",
+         "Message Number:"},
+        {"Ctrl-C in the file-name box", "C-c", 0, 130, "M-s", "Filename:"},
+        {"SIGHUP in the help window", nullptr, SIGHUP, 129, "F1", "Press any key"},
+        {"SIGTERM while the terminal is too small", nullptr, SIGTERM, 143, nullptr, nullptr, true},
+        // The shell has the terminal: the program ends once it is left.
+        {"SIGTERM while the shell runs", nullptr, SIGTERM, 143, "M-d", "Type EXIT", false,
+         "exit Enter"},
+    };
+    for (const WayOut& way : waysOut) {
+        SCOPED_TRACE(way.name);
+        TmuxSession session;
+        writeTwoMessageBase(session.dir());
+        ASSERT_TRUE(session.start(wrapped()));
+        ASSERT_TRUE(walkToReader(session, "101"));
+        if (way.opened != nullptr) {
+            session.sendKeys(way.opened);
+            ASSERT_TRUE(pollUntil([&] { return session.screenContains(way.openedText); }));
+        }
+        if (way.tooSmall) {
+            session.tmux("resize-window -t veyomr -x 60 -y 20");
+            ASSERT_TRUE(pollUntil([&] { return session.rowContains(1, "Terminal too small"); }));
+        }
+        if (way.keys != nullptr) {
+            session.sendKeys(way.keys);
+        } else if (way.signalNumber != 0) {
+            pid_t reader = session.readerPid();
+            ASSERT_GT(reader, 0);
+            kill(reader, way.signalNumber);
+            if (way.thenKeys != nullptr) session.sendKeys(way.thenKeys);
+        } else {
+            fs::remove(session.dir() / "M0001.HDR");
+            fs::create_directory(session.dir() / "M0001.HDR");
+            session.sendKeys("Right");
+        }
+        ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+        EXPECT_EQ(session.readerExitStatus(), way.exitStatus);
+        EXPECT_EQ(fileText(session.dir() / "stty-after"), fileText(session.dir() / "stty-before"));
+        EXPECT_FALSE(fileText(session.dir() / "stty-before").empty());
+        EXPECT_EQ(paneModes(session), "0 1 0 0");
+        EXPECT_TRUE(markerDrawnPlain(session)) << session.tmux("capture-pane -p -e -t veyomr");
+        // Whatever ended it, the message on screen counts as read.
+        EXPECT_EQ(pointerBytes(session.dir()), longText(101));
+    }
+}
+
+// The fatal error's one line stays on the terminal for the user, below nothing of the reader.
+TEST(TerminalHygiene, AFileErrorInTheReaderEndsWithOneLineAfterWritingThePointer) {
+    TmuxSession session;
+    writeTwoMessageBase(session.dir());
+    ASSERT_TRUE(session.start(wrapped()));
+    ASSERT_TRUE(walkToReader(session, "101"));
+    fs::remove(session.dir() / "M0001.HDR");
+    ASSERT_EQ(mkfifo((session.dir() / "M0001.HDR").c_str(), 0644), 0);
+    session.sendKeys("Right");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+
+    EXPECT_EQ(session.readerExitStatus(), 1);
+    EXPECT_TRUE(session.screenContains("veyomr: M0001.HDR: not a regular file"));
+    EXPECT_FALSE(session.screenContains(title));
+    EXPECT_EQ(pointerBytes(session.dir()), longText(101));
+}
+
+// The board purges the conference while a message is open: the reader goes on with the new
+// file, a record no longer there reads as empty, and the pointer follows what was shown.
+TEST(TerminalHygiene, APurgeRenamedOverTheHeaderFileWhileReading) {
+    TmuxSession session;
+    writeTwoMessageBase(session.dir());
+    ASSERT_TRUE(session.start(wrapped()));
+    ASSERT_TRUE(walkToReader(session, "101"));
+
+    std::string text = "kept\r";
+    {
+        std::ofstream(session.dir() / "M0001.TXT.new", std::ios::binary) << text;
+        std::ofstream(session.dir() / "M0001.HDR.new", std::ios::binary) << encodeHeaderRecord(
+            MessageSpec{201, "Cy", "All", "After the purge"}, 0, static_cast<int>(text.size()));
+    }
+    fs::rename(session.dir() / "M0001.TXT.new", session.dir() / "M0001.TXT");
+    fs::rename(session.dir() / "M0001.HDR.new", session.dir() / "M0001.HDR");
+
+    session.sendKeys("Right");
+    ASSERT_TRUE(pollUntil([&] { return readerShows(session, "0 (2 of 2)"); })) << session.row(6);
+    EXPECT_EQ(session.row(3).rfind("From   :" + std::string(58, ' ') + "\u2502", 0), 0u)
+        << session.row(3);
+    EXPECT_EQ(session.row(9), "");
+    session.sendKeys("Home");
+    ASSERT_TRUE(pollUntil([&] { return readerShows(session, "201 (1 of 2)"); })) << session.row(6);
+    EXPECT_EQ(session.row(9), "kept");
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return pointerBytes(session.dir()) == longText(201); }));
+    EXPECT_TRUE(pollUntil([&] { return session.rowContains(6, "201"); })) << session.row(6);
+    EXPECT_FALSE(session.readerExitStatus().has_value());
+}
