@@ -3,6 +3,7 @@
 // and a board file that fails in the reader or changes under it ends or goes on as it should.
 #include <sys/stat.h>
 
+#include "console/cp437.h"
 #include "tmux_session.h"
 #include "tools/base_builder.h"
 
@@ -254,4 +255,51 @@ TEST(TerminalHygiene, APurgeRenamedOverTheHeaderFileWhileReading) {
     ASSERT_TRUE(pollUntil([&] { return pointerBytes(session.dir()) == longText(201); }));
     EXPECT_TRUE(pollUntil([&] { return session.rowContains(6, "201"); })) << session.row(6);
     EXPECT_FALSE(session.readerExitStatus().has_value());
+}
+
+namespace {
+
+std::string utf8(char32_t codePoint) {
+    std::string bytes;
+    if (codePoint < 0x80) {
+        bytes += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        bytes += static_cast<char>(0xc0 | (codePoint >> 6));
+        bytes += static_cast<char>(0x80 | (codePoint & 0x3f));
+    } else {
+        bytes += static_cast<char>(0xe0 | (codePoint >> 12));
+        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3f));
+        bytes += static_cast<char>(0x80 | (codePoint & 0x3f));
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Each code takes exactly one cell in the terminal: a glyph the terminal drew two cells wide
+// would push the rest of its row out of place, and ncurses, which placed it as one, would then
+// write over its second half.
+TEST(TerminalHygiene, EveryCodeShowsAsItsGlyphInOneCell) {
+    TmuxSession session;
+    ConferenceSpec conference{"Codes"};
+    MessageSpec message{101, "Ann", "Bob", "All codes"};
+    for (int code = 0; code < 256; ++code) {
+        message.text += static_cast<char>(code == '\r' ? '.' : code);
+        if (code % 64 == 63) message.text += "|\r";
+    }
+    conference.messages = {message};
+    BaseSpec base;
+    base.conferences.push_back(conference);
+    base.configLines = {"", "", "", "N"};
+    writeBase(base, session.dir());
+    ASSERT_TRUE(session.start(wrapped()));
+    ASSERT_TRUE(walkToReader(session, "101"));
+
+    for (int line = 0; line < 4; ++line) {
+        std::string expected;
+        for (int code = line * 64; code < line * 64 + 64; ++code)
+            expected += utf8(cp437ToUnicode(static_cast<std::uint8_t>(code == '\r' ? '.' : code)));
+        EXPECT_EQ(session.row(9 + line), expected + "|") << "codes from " << line * 64;
+    }
+    EXPECT_TRUE(session.rowContains(25, title));
 }
