@@ -133,6 +133,13 @@ std::vector<Place> places() {
         {"reader on to the next message", {keyEnter, keyEnd, keyEnter, keyLeft}, {keyRight}},
         {"reader back to the list and in again", {keyEnter, keyEnter}, {keyEsc, keyEnd, keyEnter}},
         {"same-subject search", {keyEnter, keyEnter}, {plainKey('+'), plainKey('+')}},
+        // A file grown past the index must not lead the search, or End, past the index.
+        {"same-subject search from the last message",
+         {keyEnter, keyEnd, keyEnter, keyLeft},
+         {keyRight, plainKey('+'), keyEnd, plainKey('-')}},
+        {"message number typed in the reader",
+         {keyEnter, keyEnter},
+         {keyAltG, plainKey('1'), plainKey('0'), plainKey('3'), keyEnter}},
         {"save", {keyEnter, keyEnd, keyEnter}, {std::begin(save), std::end(save)}},
     };
 }
@@ -152,8 +159,11 @@ std::string rowText(const Page& page, int row, int first = 1, int last = screenC
     return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
-bool showsSaveBox(const Page& page) {
-    return rowText(page, 13).find("Filename:") != std::string::npos;
+// A prompt's box covers the text rows it stands on.
+bool showsPrompt(const Page& page) {
+    std::string row = rowText(page, 13);
+    return row.find("Filename:") != std::string::npos ||
+           row.find("Message Number:") != std::string::npos;
 }
 
 // The message number a reader page shows on row 6, "Number : 117 (17 of 20) ".
@@ -196,7 +206,7 @@ TEST(LiveBoard, ChangesBetweenKeysNeverStopTheProgramOrShowBytesFromOutsideTheFi
             for (const Page& page : p.backend.presentedPages) {
                 if (!isReaderPage(page)) continue;
                 highestShown = std::max(highestShown, shownNumber(page));
-                if (showsSaveBox(page)) continue;
+                if (showsPrompt(page)) continue;
                 for (int row = 9; row <= 23; ++row) {
                     std::string text = rowText(page, row);
                     EXPECT_TRUE(text.empty() || isLineOfAny(text, textVersions))
