@@ -303,3 +303,24 @@ TEST(TerminalHygiene, EveryCodeShowsAsItsGlyphInOneCell) {
     }
     EXPECT_TRUE(session.rowContains(25, title));
 }
+
+// The terminal closing under the reader (its window shut, the line dropped) ends the program as
+// a hang-up does, with the pointer of what was on screen written.
+TEST(TerminalHygiene, TheTerminalClosingInTheReaderEndsItWithThePointerWritten) {
+    TmuxSession session;
+    writeTwoMessageBase(session.dir());
+    // The wrapper outlives the hang-up to note the reader's status.
+    ASSERT_TRUE(session.start("trap : HUP; " + wrapped()));
+    ASSERT_TRUE(walkToReader(session, "101"));
+    session.sendKeys("Right");
+    ASSERT_TRUE(pollUntil([&] { return readerShows(session, "102"); }));
+
+    // Killing the server closes the pane's terminal; its socket file it leaves behind.
+    std::string socketPath = session.format("#{socket_path}");
+    session.tmux("kill-server");
+    std::error_code ignored;
+    fs::remove(socketPath, ignored);
+    ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+    EXPECT_EQ(session.readerExitStatus(), 129);
+    EXPECT_EQ(pointerBytes(session.dir()), longText(102));
+}
