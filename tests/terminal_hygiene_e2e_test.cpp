@@ -221,7 +221,12 @@ TEST(TerminalHygiene, AFileErrorInTheReaderEndsWithOneLineAfterWritingThePointer
     ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
 
     EXPECT_EQ(session.readerExitStatus(), 1);
-    EXPECT_TRUE(session.screenContains("veyomr: M0001.HDR: not a regular file"));
+    // The normal screen was blank before the start: the line and the shell's marker are all.
+    std::vector<std::string> rows = session.screen();
+    rows.resize(2);
+    EXPECT_EQ(rows, (std::vector<std::string>{"veyomr: M0001.HDR: not a regular file", "AFTER"}));
+    for (int row = 3; row <= 25; ++row)
+        EXPECT_EQ(session.row(row), "") << row;
     EXPECT_FALSE(session.screenContains(title));
     EXPECT_EQ(pointerBytes(session.dir()), longText(101));
 }
