@@ -10,6 +10,8 @@ enum class ReaderExit {
 };
 
 // Shows record `readerIndex` (1 to the index's count) on page 2, which the caller has made a copy
-// of the list's page 1 and shown. Returns with the last-read pointer written when enabled.
+// of the list's page 1 and shown. Returns with the last-read pointer written when enabled; a
+// signal, a lost terminal or a board file that can no longer be read ends it with the pointer of
+// the messages shown written first, when it can be.
 ReaderExit runReader(Console& console, RunState& state, OpenConference& conference,
                      int readerIndex);
