@@ -110,7 +110,16 @@ TEST(TerminalHygiene, EscapeSequencesInTheBaseShowAsGlyphsAndChangeNothingOfTheT
     ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }))
         << session.tmux("capture-pane -p -t veyomr");
     session.tmux("select-pane -t veyomr -T before-title");
-    ASSERT_TRUE(walkToReader(session, "101"));
+    EXPECT_TRUE(pollUntil([&] { return session.rowContains(6, escGlyph + "]2;CONF" + bellGlyph); }))
+        << session.row(6);
+    session.sendKeys("Enter");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(5, " Number "); }));
+    for (const std::string& field : {escGlyph + "]0;HACKED" + bellGlyph,
+                                     escGlyph + "[2J" + escGlyph + "[H" + escGlyph + "[?1049h",
+                                     escGlyph + "]52;c;SGFja2Vk" + bellGlyph})
+        EXPECT_TRUE(session.rowContains(6, field)) << session.row(6);
+    session.sendKeys("Enter");
+    ASSERT_TRUE(pollUntil([&] { return readerShows(session, "101"); }));
 
     EXPECT_EQ(session.row(1).rfind("Area   : " + escGlyph + "]2;CONF" + bellGlyph, 0), 0u)
         << session.row(1);
