@@ -16,10 +16,11 @@ const std::string bellGlyph = "\u2022"; // code 7
 
 // The shell around the reader notes the terminal's modes before and after it, then shows a
 // marker on the line the reader left the cursor on, and keeps the pane open without writing.
-std::string wrapped(const std::string& afterwards = "") {
-    return "trap : INT QUIT; stty -g > stty-before; env LANG=C.UTF-8 " + shellQuote(readerBinary) +
-           "; echo $? > exit-status; stty -g > stty-after; " + afterwards +
-           "printf AFTER; exec cat";
+std::string wrapped(const std::string& afterwards = "", const std::string& sttyFirst = "") {
+    std::string modes = sttyFirst.empty() ? "" : "stty " + sttyFirst + "; ";
+    return "trap : INT QUIT; " + modes + "stty -g > stty-before; env LANG=C.UTF-8 " +
+           shellQuote(readerBinary) + "; echo $? > exit-status; stty -g > stty-after; " +
+           afterwards + "printf AFTER; exec cat";
 }
 
 std::string fileText(const fs::path& path) {
@@ -61,9 +62,19 @@ void writeTwoMessageBase(const fs::path& dir) {
     writeBase(base, dir);
 }
 
-// The pane's cursor, screen and keypad as a shell expects them.
+// The pane's modes a program can leave changed: the screen, the cursor, the keypad, insert,
+// auto-wrap and origin modes, the scrolling region and mouse reporting.
 std::string paneModes(const TmuxSession& session) {
-    return session.format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}");
+    return session.format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} "
+                          "#{insert_flag} #{wrap_flag} #{origin_flag} #{scroll_region_upper} "
+                          "#{scroll_region_lower} #{mouse_any_flag}");
+}
+
+// As a new pane has them, which is how the reader found them: the scrolling region the whole
+// pane, however tall it is now.
+std::string freshPaneModes(const TmuxSession& session) {
+    int lastRow = std::stoi(session.format("#{pane_height}")) - 1;
+    return "0 1 0 0 0 1 0 0 " + std::to_string(lastRow) + " 0";
 }
 
 // The marker the shell prints after the reader carries no colour or attribute left over by it.
@@ -165,6 +176,7 @@ TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
         const char* openedText = nullptr;
         bool tooSmall = false;          // the terminal shrunk below 80 x 25 first
         const char* thenKeys = nullptr; // typed after the signal
+        const char* sttyFirst = "";     // modes the terminal is given before the start
     } waysOut[] = {
         {"Esc from the reader through both lists", "Escape Escape Escape", 0, 0},
         {"a header file that becomes a directory", nullptr, 0, 1},
@@ -180,12 +192,23 @@ TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
         // The shell has the terminal: the program ends once it is left.
         {"SIGTERM while the shell runs", nullptr, SIGTERM, 143, "M-d", "Type EXIT", false,
          "exit Enter"},
+        // Modes the user had set are the ones to give back, not some sane default.
+        {.name = "Esc from a terminal without echo, canonical input or flow control",
+         .keys = "Escape Escape Escape",
+         .signalNumber = 0,
+         .exitStatus = 0,
+         .sttyFirst = "-echo -icanon -ixon min 1 time 0"},
+        {.name = "SIGTERM in a terminal without echo, canonical input or flow control",
+         .keys = nullptr,
+         .signalNumber = SIGTERM,
+         .exitStatus = 143,
+         .sttyFirst = "-echo -icanon -ixon min 1 time 0"},
     };
     for (const WayOut& way : waysOut) {
         SCOPED_TRACE(way.name);
         TmuxSession session;
         writeTwoMessageBase(session.dir());
-        ASSERT_TRUE(session.start(wrapped()));
+        ASSERT_TRUE(session.start(wrapped("", way.sttyFirst)));
         ASSERT_TRUE(walkToReader(session, "101"));
         if (way.opened != nullptr) {
             session.sendKeys(way.opened);
@@ -211,7 +234,7 @@ TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
         EXPECT_EQ(session.readerExitStatus(), way.exitStatus);
         EXPECT_EQ(fileText(session.dir() / "stty-after"), fileText(session.dir() / "stty-before"));
         EXPECT_FALSE(fileText(session.dir() / "stty-before").empty());
-        EXPECT_EQ(paneModes(session), "0 1 0 0");
+        EXPECT_EQ(paneModes(session), freshPaneModes(session));
         EXPECT_TRUE(markerDrawnPlain(session)) << session.tmux("capture-pane -p -e -t veyomr");
         // Whatever ended it, the message on screen counts as read.
         EXPECT_EQ(pointerBytes(session.dir()), longText(101));
