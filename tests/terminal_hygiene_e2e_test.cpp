@@ -342,22 +342,30 @@ TEST(TerminalHygiene, EveryCodeShowsAsItsGlyphInOneCell) {
 }
 
 // The terminal closing under the reader (its window shut, the line dropped) ends the program as
-// a hang-up does, with the pointer of what was on screen written.
+// a hang-up does, with the pointer of what was on screen written, also while the shell has the
+// terminal.
 TEST(TerminalHygiene, TheTerminalClosingInTheReaderEndsItWithThePointerWritten) {
-    TmuxSession session;
-    writeTwoMessageBase(session.dir());
-    // The wrapper outlives the hang-up to note the reader's status.
-    ASSERT_TRUE(session.start("trap : HUP; " + wrapped()));
-    ASSERT_TRUE(walkToReader(session, "101"));
-    session.sendKeys("Right");
-    ASSERT_TRUE(pollUntil([&] { return readerShows(session, "102"); }));
+    for (const char* opened : {"", "M-d"}) {
+        SCOPED_TRACE(*opened ? "in the shell" : "in the reader");
+        TmuxSession session;
+        writeTwoMessageBase(session.dir());
+        // The wrapper outlives the hang-up to note the reader's status.
+        ASSERT_TRUE(session.start("trap : HUP; " + wrapped()));
+        ASSERT_TRUE(walkToReader(session, "101"));
+        session.sendKeys("Right");
+        ASSERT_TRUE(pollUntil([&] { return readerShows(session, "102"); }));
+        if (*opened) {
+            session.sendKeys(opened);
+            ASSERT_TRUE(pollUntil([&] { return session.screenContains("Type EXIT"); }));
+        }
 
-    // Killing the server closes the pane's terminal; its socket file it leaves behind.
-    std::string socketPath = session.format("#{socket_path}");
-    session.tmux("kill-server");
-    std::error_code ignored;
-    fs::remove(socketPath, ignored);
-    ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
-    EXPECT_EQ(session.readerExitStatus(), 129);
-    EXPECT_EQ(pointerBytes(session.dir()), longText(102));
+        // Killing the server closes the pane's terminal; its socket file it leaves behind.
+        std::string socketPath = session.format("#{socket_path}");
+        session.tmux("kill-server");
+        std::error_code ignored;
+        fs::remove(socketPath, ignored);
+        ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+        EXPECT_EQ(session.readerExitStatus(), 129);
+        EXPECT_EQ(pointerBytes(session.dir()), longText(102));
+    }
 }
