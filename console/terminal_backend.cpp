@@ -236,9 +236,12 @@ void TerminalBackend::checkSize() {
     repaintAll();
 }
 
+// A program suspended with Ctrl-Z gave the terminal back already; ending it again from the
+// background would write to the terminal and stop the program once more, so a job killed while
+// stopped would hang until brought back.
 void TerminalBackend::restoreTerminal() {
     if (ended_) return;
-    endwin();
+    if (!isendwin()) endwin();
     ended_ = true;
 }
 

@@ -233,6 +233,35 @@ TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnResume) {
     EXPECT_TRUE(pollUntil([&] { return session.screenContains("status=0"); }));
 }
 
+// A job killed while it is stopped must end then, not stay stopped until it is brought back:
+// the terminal was given back at the suspend, so ending touches it no more.
+TEST(TerminalEndToEnd, AReaderKilledWhileSuspendedEndsAtOnce) {
+    TmuxSession session;
+    ASSERT_TRUE(session.start("env LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"));
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("$"); }));
+    std::string modesBefore = runCommand("stty -g -F " + session.format("#{pane_tty}")).output;
+    session.sendKeys(shellQuote(shellQuote(readerBinary)) + " Enter");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    session.sendKeys("C-z");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("Stopped"); }));
+
+    session.sendKeys("'kill %1' Enter");
+    // The shell's own word on the job, once it has had time to see the reader end.
+    const fs::path listed = session.dir() / "jobs-listed";
+    bool ended = pollUntil([&] {
+        fs::remove(session.dir() / "jobs-now");
+        fs::remove(listed);
+        session.sendKeys("'jobs > jobs-now; touch jobs-listed' Enter");
+        if (!pollUntil([&] { return fs::exists(listed); })) return false;
+        std::ifstream jobs(session.dir() / "jobs-now");
+        std::string listing((std::istreambuf_iterator<char>(jobs)),
+                            std::istreambuf_iterator<char>());
+        return listing.find("Stopped") == std::string::npos;
+    });
+    EXPECT_TRUE(ended) << "the reader is still stopped";
+    EXPECT_EQ(runCommand("stty -g -F " + session.format("#{pane_tty}")).output, modesBefore);
+}
+
 TEST(TerminalEndToEnd, ShellEscapeRunsTheShellBelowTheHintAndComesBack) {
     TmuxSession session;
     ASSERT_TRUE(session.startReader("SHELL=/bin/sh PS1='shell> '"));
