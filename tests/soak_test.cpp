@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,8 +109,13 @@ FileState fileState(const std::filesystem::path& path) {
 // The board as written, and the checks against it.
 class BoardWatch {
   public:
-    BoardWatch(const BoardDir& board, bool updateLastRead)
+    BoardWatch(const BoardDir& board, const BaseSpec& base, bool updateLastRead)
         : board_(board), updateLastRead_(updateLastRead) {
+        for (const ConferenceSpec& conference : base.conferences) {
+            std::set<std::int32_t>& numbers = messageNumbers_.emplace_back();
+            for (const MessageSpec& message : conference.messages)
+                numbers.insert(message.number);
+        }
         for (const std::string& name : board.names()) {
             states_[name] = fileState(board.path / name);
             if (name == "USERS.SPM") users_ = board.read(name);
@@ -155,15 +161,33 @@ class BoardWatch {
             bool pointerByte = i % 13 < 4;
             char before = i < users_.size() ? users_[i] : '\0';
             char after = i < now.size() ? now[i] : '\0';
-            if (before != after && !pointerByte)
-                throw SoakFailure{"USERS.SPM byte " + std::to_string(i) + " changed"};
+            if (before == after) continue;
+            if (!pointerByte) throw SoakFailure{"USERS.SPM byte " + std::to_string(i) + " changed"};
+            checkPointer(now, i / 13);
         }
+    }
+
+    // A pointer written back is the number of a message of that conference that the reader can
+    // have shown; the conference must exist, so it can have been entered.
+    void checkPointer(const std::string& users, std::size_t entry) const {
+        std::string bytes = users.substr(entry * 13, 4);
+        bytes.resize(4, '\0');
+        std::int32_t pointer = 0;
+        for (int b = 3; b >= 0; --b)
+            pointer = static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer) << 8 |
+                                                static_cast<unsigned char>(bytes[b]));
+        if (entry >= messageNumbers_.size() || messageNumbers_[entry].count(pointer) == 0 ||
+            pointer <= 0)
+            throw SoakFailure{"USERS.SPM holds pointer " + std::to_string(pointer) +
+                              " for conference " + std::to_string(entry + 1) +
+                              ", which has no such message"};
     }
 
     const BoardDir& board_;
     bool updateLastRead_;
     std::map<std::string, FileState> states_;
     std::string users_;
+    std::vector<std::set<std::int32_t>> messageNumbers_; // per conference, from 1
 };
 
 const std::string statusTab = "\xb4 F1 for help \xc3";
@@ -201,7 +225,7 @@ SoakResult soakOnce(const SoakBase& soakBase, std::uint32_t seed, int keyCount) 
     std::map<std::string, std::string> contents;
     for (const std::string& name : board.names())
         if (name != "USERS.SPM") contents[name] = board.read(name);
-    BoardWatch watch(board, soakBase.updateLastRead);
+    BoardWatch watch(board, soakBase.base, soakBase.updateLastRead);
 
     std::mt19937 random(seed);
     std::vector<KeyChoice> choices = keyChoices();
