@@ -22,3 +22,12 @@ void drawHelpWindow(Console& console, const HelpWindow& window) {
 void drawPressAnyKey(Console& console, int row, int column) {
     writeText(console, row, column, " Press any key ", 4, 7);
 }
+
+void drawNotice(Console& console, const std::string& heading, const std::string& reason) {
+    constexpr int innerWidth = 58;
+    constexpr int textWidth = innerWidth - 2;
+    drawWindow(console, 15, 4, 10, 3, 10, innerWidth);
+    writeText(console, 11, 12, std::string_view(heading).substr(0, textWidth), 15, 4);
+    writeText(console, 12, 12, std::string_view(reason).substr(0, textWidth), 14, 4);
+    drawPressAnyKey(console, 14, 32);
+}

@@ -2,6 +2,7 @@
 // The help windows and notices of the screens are tables, drawn by one function: a framed window
 // with a title on its top line, key labels with their descriptions or headings, and " Press any
 // key " on its bottom line.
+#include <string>
 #include <vector>
 
 #include "console/page.h"
@@ -26,3 +27,8 @@ void drawHelpWindow(Console& console, const HelpWindow& window);
 
 // " Press any key " on a window's bottom frame line, in 4 on 7.
 void drawPressAnyKey(Console& console, int row, int column);
+
+// A notice of something that went wrong and did not end the program (a shell that would not
+// start, a save that failed): a heading and the system's reason, each cut to the window, in
+// 15 on 4 over the screen it interrupts. The caller opens the overlay and waits for the key.
+void drawNotice(Console& console, const std::string& heading, const std::string& reason);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/help_window.h"
 #include "console/screen_kit.h"
 
 namespace {
@@ -9,11 +10,7 @@ namespace {
 constexpr const char* programName = "VeyOfflineMessageReader";
 
 void showShellFailure(Console& console, const std::string& reason) {
-    constexpr int innerWidth = 58;
-    drawWindow(console, 15, 4, 10, 3, 10, innerWidth);
-    writeText(console, 11, 12, "The shell could not be started:", 15, 4);
-    writeText(console, 12, 12, reason.substr(0, innerWidth - 2), 14, 4);
-    writeText(console, 14, 32, " Press any key ", 4, 7);
+    drawNotice(console, "The shell could not be started:", reason);
     waitForAnyKey(console);
 }
 

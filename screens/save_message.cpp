@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
 
@@ -55,13 +56,8 @@ int createTemporary(const std::string& path, std::string& temporary) {
 }
 
 void showSaveNotice(Console& console, const std::string& fileName, const std::string& reason) {
-    constexpr int innerWidth = 58;
     openOverlay(console);
-    drawWindow(console, 15, 4, 10, 3, 10, innerWidth);
-    writeText(console, 11, 12, ("The message could not be saved to " + fileName).substr(0, 56), 15,
-              4);
-    writeText(console, 12, 12, reason.substr(0, innerWidth - 2), 14, 4);
-    writeText(console, 14, 32, " Press any key ", 4, 7);
+    drawNotice(console, "The message could not be saved to " + fileName, reason);
     waitForAnyKey(console);
     closeOverlay(console);
 }
