@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/key_assembly.h"
+#include "key_text.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ Event sent(const std::string& bytes) {
 
 Event quiet(int milliseconds) {
     return Event{{}, milliseconds};
-}
-
-std::string show(const std::vector<Key>& keys) {
-    std::string text;
-    for (const Key& key : keys) {
-        for (unsigned char c : key)
-            text += std::to_string(c) + ",";
-        text += " ";
-    }
-    return text;
 }
 
 // Feeds the events in order and takes every key as soon as it is complete, as the backend does.
@@ -107,7 +98,7 @@ TEST(KeyAssembly, BytesArrivingInSeveralReadsMakeOneKeyWithinTheEscapeDelay) {
          100},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(show(keysOf(c.events, c.escDelayMs)), show(c.keys)) << c.name;
+        EXPECT_EQ(keysText(keysOf(c.events, c.escDelayMs)), keysText(c.keys)) << c.name;
 }
 
 // The backend waits exactly as long as this says before reporting the quiet, so a wait that is
@@ -152,11 +143,11 @@ TEST(KeyAssembly, GivingUpAlwaysEndsInKeysOrNothingPending) {
             feedInput(assembly, c);
         int rounds = 0;
         while (std::optional<int> waitMs = quietLimitMs(assembly)) {
-            ASSERT_LT(++rounds, 10) << show({bytes});
+            ASSERT_LT(++rounds, 10) << keysText({bytes});
             feedQuiet(assembly, *waitMs);
             while (takeKey(assembly)) {
             }
         }
-        EXPECT_TRUE(assembly.pending.empty()) << show({bytes});
+        EXPECT_TRUE(assembly.pending.empty()) << keysText({bytes});
     }
 }

@@ -6,35 +6,9 @@
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "key_text.h"
 
-namespace {
-
-std::vector<Key> decodeAll(const std::string& text) {
-    std::vector<int> input;
-    for (unsigned char c : text)
-        input.push_back(c);
-    std::vector<Key> keys;
-    std::span<const int> rest(input);
-    while (!rest.empty()) {
-        DecodedInput decoded = decodeKey(rest, false);
-        if (decoded.consumed == 0) break;
-        if (decoded.status == DecodeStatus::key) keys.push_back(decoded.key);
-        rest = rest.subspan(std::min(decoded.consumed, rest.size()));
-    }
-    return keys;
-}
-
-std::string show(const std::vector<Key>& keys) {
-    std::string text;
-    for (const Key& key : keys) {
-        for (unsigned char c : key)
-            text += std::to_string(c) + ",";
-        text += " ";
-    }
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(KeyDecoderParameters, AHugeNumberIsNoKeyAndNeverWrapsRoundToOne) {
     struct Case {
@@ -57,5 +31,5 @@ TEST(KeyDecoderParameters, AHugeNumberIsNoKeyAndNeverWrapsRoundToOne) {
         {"a thousand digits", "\x1b[" + std::string(1000, '9') + "~", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(show(decodeAll(c.input)), show(c.keys)) << c.name;
+        EXPECT_EQ(keysText(decodeAll(inputOf(c.input))), keysText(c.keys)) << c.name;
 }

@@ -4,26 +4,11 @@
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "key_text.h"
 
 namespace {
 
 constexpr int esc = 27;
-
-// Decodes a whole burst of terminal input the way the backend does once the terminal has gone
-// quiet: key after key until nothing is left.
-std::vector<Key> decodeAll(std::vector<int> input) {
-    std::vector<Key> keys;
-    std::span<const int> rest(input);
-    while (!rest.empty()) {
-        DecodedInput decoded = decodeKey(rest, false);
-        EXPECT_NE(decoded.status, DecodeStatus::needMore);
-        EXPECT_GT(decoded.consumed, 0u);
-        if (decoded.consumed == 0) break;
-        if (decoded.status == DecodeStatus::key) keys.push_back(decoded.key);
-        rest = rest.subspan(std::min(decoded.consumed, rest.size()));
-    }
-    return keys;
-}
 
 std::vector<int> bytes(const std::string& text) {
     std::vector<int> input;
@@ -36,16 +21,6 @@ std::vector<int> escThen(const std::string& text) {
     std::vector<int> input = bytes(text);
     input.insert(input.begin(), esc);
     return input;
-}
-
-std::string show(const std::vector<Key>& keys) {
-    std::string text;
-    for (const Key& key : keys) {
-        for (unsigned char c : key)
-            text += std::to_string(c) + ",";
-        text += " ";
-    }
-    return text;
 }
 
 struct DecodeCase {
@@ -170,7 +145,7 @@ TEST(KeyDecoder, TerminalInputBecomesTheProgramsKeys) {
         {"an overlong form", {0xE0, 0x80, 0xA9}, {}},
     };
     for (const DecodeCase& c : cases)
-        EXPECT_EQ(show(decodeAll(c.input)), show(c.keys)) << c.name;
+        EXPECT_EQ(keysText(decodeAll(c.input)), keysText(c.keys)) << c.name;
 }
 
 // While a sequence may still be arriving the backend waits for the rest; once it is complete
@@ -182,7 +157,7 @@ TEST(KeyDecoder, WaitsOnlyWhileASequenceIsUnfinished) {
     };
     for (const std::vector<int>& input : unfinished)
         EXPECT_EQ(decodeKey(input, true).status, DecodeStatus::needMore)
-            << show({Key(input.begin(), input.end())});
+            << keysText({Key(input.begin(), input.end())});
 
     const DecodeCase complete[] = {
         {"arrow", escThen("[A"), {keyUp}},
@@ -196,7 +171,7 @@ TEST(KeyDecoder, WaitsOnlyWhileASequenceIsUnfinished) {
         DecodedInput decoded = decodeKey(c.input, true);
         EXPECT_EQ(decoded.status, DecodeStatus::key) << c.name;
         EXPECT_EQ(decoded.consumed, c.input.size()) << c.name;
-        EXPECT_EQ(show({decoded.key}), show(c.keys)) << c.name;
+        EXPECT_EQ(keysText({decoded.key}), keysText(c.keys)) << c.name;
     }
 }
 

@@ -29,18 +29,9 @@ BaseSpec twentyMessageBase() {
     return base;
 }
 
-// The row as the terminal colours it, for telling the bar from the rows around it.
-std::string colouredRow(const TmuxSession& session, int number) {
-    std::istringstream lines(session.tmux("capture-pane -p -e -t veyomr"));
-    std::string line;
-    for (int row = 1; std::getline(lines, line); ++row)
-        if (row == number) return line;
-    return "";
-}
-
 // The bar is drawn on a cyan background.
 bool barOn(const TmuxSession& session, int row) {
-    return std::regex_search(colouredRow(session, row), std::regex("\x1b\\[[0-9;]*46m"));
+    return std::regex_search(session.colouredRow(row), std::regex("\x1b\\[[0-9;]*46m"));
 }
 
 TEST(ListWalkEndToEnd, IntoAConferenceAndBackWithTheKeysAUserPresses) {

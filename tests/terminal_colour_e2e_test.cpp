@@ -6,15 +6,6 @@ namespace {
 
 using namespace e2e;
 
-// The row with the terminal's colour and attribute sequences, as tmux holds it.
-std::string colouredRow(const TmuxSession& session, int number) {
-    std::istringstream lines(session.tmux("capture-pane -p -e -t veyomr"));
-    std::string line;
-    for (int row = 1; std::getline(lines, line); ++row)
-        if (row == number) return line;
-    return "";
-}
-
 // The help window's shadow runs along this row over blank cells of the conference list.
 constexpr int shadowRow = 20;
 
@@ -23,16 +14,16 @@ TEST(TerminalColourEndToEnd, AShadowThatOnlyRecoloursCellsAppearsAndGoesAgain) {
     ASSERT_TRUE(session.startReader());
     ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(25);
     const std::string characters = session.row(shadowRow);
-    const std::string colours = colouredRow(session, shadowRow);
+    const std::string colours = session.colouredRow(shadowRow);
 
     session.sendKeys("F1");
     ASSERT_TRUE(pollUntil([&] { return session.screenContains("Press any key"); }));
-    EXPECT_TRUE(pollUntil([&] { return colouredRow(session, shadowRow) != colours; }))
+    EXPECT_TRUE(pollUntil([&] { return session.colouredRow(shadowRow) != colours; }))
         << "the shadow never reached the terminal";
     EXPECT_EQ(session.row(shadowRow), characters) << "the shadow changed characters";
 
     session.sendKeys("x");
-    EXPECT_TRUE(pollUntil([&] { return colouredRow(session, shadowRow) == colours; }))
+    EXPECT_TRUE(pollUntil([&] { return session.colouredRow(shadowRow) == colours; }))
         << "the shadow stayed after the window closed";
     EXPECT_EQ(session.row(shadowRow), characters);
 }

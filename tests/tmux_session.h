@@ -135,6 +135,14 @@ class TmuxSession {
             rows.push_back(line);
         return rows;
     }
+    // A row with the terminal's colour and attribute sequences, as tmux holds it.
+    std::string colouredRow(int number) const {
+        std::istringstream lines(tmux("capture-pane -p -e -t veyomr"));
+        std::string line;
+        for (int row = 1; std::getline(lines, line); ++row)
+            if (row == number) return line;
+        return "";
+    }
     // Row counted from 1; empty when the pane has fewer rows.
     std::string row(int number) const {
         std::vector<std::string> rows = screen();
