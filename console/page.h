@@ -11,7 +11,9 @@ constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
 constexpr int pageCount = 4;
 
-// A foreground of 16 to 31 means the colour 16 lower, blinking; backgrounds are 0 to 7.
+// A cell holds a foreground of 0 to 15, a background of 0 to 7 and whether it blinks. The write
+// functions below take the screens' colour numbers, where a foreground of 16 to 31 is the colour
+// 16 lower, blinking.
 struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t fg = 7;
