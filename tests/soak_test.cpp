@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -157,13 +158,16 @@ class BoardWatch {
             return;
         }
         std::string now = board_.read("USERS.SPM");
-        for (std::size_t i = 0; i < std::max(now.size(), users_.size()); ++i) {
-            bool pointerByte = i % 13 < 4;
-            char before = i < users_.size() ? users_[i] : '\0';
-            char after = i < now.size() ? now[i] : '\0';
-            if (before == after) continue;
-            if (!pointerByte) throw SoakFailure{"USERS.SPM byte " + std::to_string(i) + " changed"};
+        if (now.size() < users_.size()) throw SoakFailure{"USERS.SPM was cut short"};
+        // An extended file reads as zero bytes past its old end.
+        std::string before = users_;
+        before.resize(now.size(), '\0');
+        auto differs = std::mismatch(before.begin(), before.end(), now.begin()).first;
+        while (differs != before.end()) {
+            auto i = static_cast<std::size_t>(differs - before.begin());
+            if (i % 13 >= 4) throw SoakFailure{"USERS.SPM byte " + std::to_string(i) + " changed"};
             checkPointer(now, i / 13);
+            differs = std::mismatch(differs + 1, before.end(), now.begin() + i + 1).first;
         }
     }
 
