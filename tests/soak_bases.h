@@ -3,6 +3,7 @@
 // are found broken or strange in the wild. Each is small except where size is the point.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/base_builder.h"
@@ -51,14 +52,14 @@ inline std::vector<SoakBase> soakBases() {
         SoakBase b{"ordinary", {}, true};
         b.base.conferences = {conference("General", 20), conference("One", 1),
                               conference("Empty", 0), conference("Forty", 40, 1000)};
-        bases.push_back(b);
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"partial-records", {}, true};
         b.base.conferences = {conference("Tails", 16)};
         b.base.conferences[0].headerTail = std::string(700, 'x');
         b.base.conferenceTail = std::string(500, 'y');
-        bases.push_back(b);
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"fields-without-nul", {}, true};
@@ -68,8 +69,8 @@ inline std::vector<SoakBase> soakBases() {
             m.to = std::string(61, 'T');
             m.subject = std::string(61, 'S');
         }
-        b.base.conferences = {c};
-        bases.push_back(b);
+        b.base.conferences.push_back(std::move(c));
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"text-ranges-outside-the-file", {}, true};
@@ -80,8 +81,8 @@ inline std::vector<SoakBase> soakBases() {
         c.messages[3].textLength = 0x7fffffff; // 2 GB, over a file of a few bytes
         c.messages[4].textOffset = 0x7fffff00;
         c.messages[4].textLength = 0x7fffffff;
-        b.base.conferences = {c};
-        bases.push_back(b);
+        b.base.conferences.push_back(std::move(c));
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"forty-thousand-records", {}, true};
@@ -91,8 +92,9 @@ inline std::vector<SoakBase> soakBases() {
         for (int i = 1; i <= 40000; ++i)
             c.messages.push_back(message(i, "Same", "x\r"));
         c.lastRead = 39999;
-        b.base.conferences = {c, conference("Small", 2)};
-        bases.push_back(b);
+        b.base.conferences.push_back(std::move(c));
+        b.base.conferences.push_back(conference("Small", 2));
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"wide-and-negative-numbers", {}, true};
@@ -104,8 +106,8 @@ inline std::vector<SoakBase> soakBases() {
         c.messages[3].replyTo = -3;
         c.highNumber = -99999999;
         c.lastRead = 12345678;
-        b.base.conferences = {c};
-        bases.push_back(b);
+        b.base.conferences.push_back(std::move(c));
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"long-and-strange-texts", {}, true};
@@ -117,8 +119,8 @@ inline std::vector<SoakBase> soakBases() {
         c.messages[1].text = std::string(100 * 1024, 'k') + "\r";
         c.messages[2].text = std::string(5000, 'n'); // no CR at all
         c.messages[3].text = std::string(500, 'w') + "\r" + std::string(500, '>') + "\r";
-        b.base.conferences = {c};
-        bases.push_back(b);
+        b.base.conferences.push_back(std::move(c));
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"every-byte-value", {}, true};
@@ -128,34 +130,34 @@ inline std::vector<SoakBase> soakBases() {
         c.messages[1].subject = allBytes().substr(122, 61);
         c.messages[2].to = allBytes().substr(195, 61);
         c.messages[2].text = allBytes() + "\r" + allBytes();
-        b.base.conferences = {c};
-        bases.push_back(b);
+        b.base.conferences.push_back(std::move(c));
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"users-file-missing", {}, true};
         b.base.conferences = {conference("A", 5), conference("B", 3)};
         b.base.writeUsersFile = false;
-        bases.push_back(b);
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"users-file-short", {}, true};
         b.base.conferences = {conference("A", 5), conference("B", 3)};
         b.base.rawUsers = std::string("\x03\x00", 2);
-        bases.push_back(b);
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"users-file-read-only", {}, true, true};
         b.base.conferences = {conference("A", 5), conference("B", 3)};
-        bases.push_back(b);
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"write-back-off", {}, false};
         b.base.conferences = {conference("A", 5), conference("B", 17)};
-        bases.push_back(b);
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"no-conferences", {}, true};
-        bases.push_back(b);
+        bases.push_back(std::move(b));
     }
     {
         SoakBase b{"conference-numbers-past-9999", {}, true};
@@ -168,7 +170,7 @@ inline std::vector<SoakBase> soakBases() {
         b.base.conferences[9998] = conference("Last named", 2);
         b.base.conferences[10000].name = "Beyond the names";
         b.base.conferences[10000].highNumber = 5;
-        bases.push_back(b);
+        bases.push_back(std::move(b));
     }
     return bases;
 }

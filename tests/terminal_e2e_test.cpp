@@ -150,7 +150,8 @@ class OwnTerminal {
             if (fd < 0 || chdir(dir_.c_str()) != 0) _exit(126);
             for (int target = 0; target <= 2; ++target)
                 dup2(fd, target);
-            const char* environment[] = {"LANG=C.UTF-8", "TERM=xterm", nullptr};
+            const char* environment[] = {"LANG=C.UTF-8", "TERM=xterm", readerSanitizerOptions,
+                                         nullptr};
             execle(readerBinary.c_str(), readerBinary.c_str(), static_cast<char*>(nullptr),
                    environment);
             _exit(127);
