@@ -27,3 +27,9 @@ void shellEscape(Console& console) {
     ShellResult result = console.backend->runShell(activePage(console), console.cursor);
     if (!result.started) showShellFailure(console, result.reason);
 }
+
+void dropToShell(Console& console) {
+    openOverlay(console);
+    shellEscape(console);
+    closeOverlay(console);
+}

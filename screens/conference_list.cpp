@@ -72,12 +72,6 @@ void showHelp(Console& console) {
     closeOverlay(console);
 }
 
-void dropToShell(Console& console) {
-    openOverlay(console);
-    shellEscape(console);
-    closeOverlay(console);
-}
-
 // Hands the chosen conference to the message list: the run state points at it and holds its
 // stored last-read number, the conference file is closed and the bare background is shown.
 NextScreen selectConference(Console& console, RunState& state, ConferenceList& list,

@@ -28,18 +28,6 @@ void readConferenceName(const RunState& state, MessageIndex& index) {
     closeConferenceFile(conferences);
 }
 
-int firstIndexOf(const std::vector<std::int32_t>& numbers, std::int32_t number) {
-    auto found = std::find(numbers.begin(), numbers.end(), number);
-    return found == numbers.end() ? 0 : static_cast<int>(found - numbers.begin()) + 1;
-}
-
-int firstMarked(const MessageIndex& index) {
-    auto found = std::find(index.selectMarks.begin(), index.selectMarks.end(), selectMarkCharacter);
-    return found == index.selectMarks.end()
-               ? 0
-               : static_cast<int>(found - index.selectMarks.begin()) + 1;
-}
-
 // What the list does after a key that hands the conference to the reader.
 enum class ListNext { keepWaiting, leave };
 
@@ -91,10 +79,7 @@ ListNext goToNumber(Console& console, RunState& state, OpenConference& conferenc
     closeOverlay(console);
     setCursorVisible(console, false);
     if (text.empty()) return ListNext::keepWaiting;
-    long number = leadingNumber(text);
-    int index = number < INT32_MIN || number > INT32_MAX
-                    ? 0
-                    : firstIndexOf(conference.index.numbers, static_cast<std::int32_t>(number));
+    int index = findMessageNumber(conference.index, leadingNumber(text));
     if (index == 0) {
         beep(console);
         return ListNext::keepWaiting;
@@ -103,18 +88,12 @@ ListNext goToNumber(Console& console, RunState& state, OpenConference& conferenc
 }
 
 ListNext readFirstMarked(Console& console, RunState& state, OpenConference& conference) {
-    int index = firstMarked(conference.index);
+    int index = findMarked(conference.index, 0, SearchDirection::forward);
     if (index == 0) {
         beep(console);
         return ListNext::keepWaiting;
     }
     return readMessage(console, state, conference, index);
-}
-
-void dropToShell(Console& console) {
-    openOverlay(console);
-    shellEscape(console);
-    closeOverlay(console);
 }
 
 } // namespace
@@ -151,7 +130,7 @@ LoadOutcome openMessageList(Console& console, const RunState& state, OpenConfere
 }
 
 ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber) {
-    int found = firstIndexOf(index.numbers, startNumber);
+    int found = findMessageNumber(index, startNumber);
     return positionOfIndex(index.count(), found == 0 ? 1 : found);
 }
 

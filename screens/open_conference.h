@@ -27,6 +27,16 @@ struct MessageIndex {
     int count() const { return static_cast<int>(numbers.size()); }
 };
 
+enum class SearchDirection { forward, backward };
+
+// The first record after `fromIndex` (forward) or before it (backward) marked for reading; 0 when
+// there is none. From 0 forward searches the whole index.
+int findMarked(const MessageIndex& index, int fromIndex, SearchDirection direction);
+
+// The first record, from 1 up, whose message number is `number`; 0 when none is. Any number can
+// be asked for: one outside 32 bits is carried by no record.
+int findMessageNumber(const MessageIndex& index, long number);
+
 struct OpenConference {
     HeaderFile headers;
     MessageIndex index;

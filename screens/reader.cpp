@@ -116,12 +116,6 @@ void gotoMessageNumber(Reader& reader) {
     moveTo(reader, found);
 }
 
-void dropToShell(Reader& reader) {
-    openOverlay(reader.console);
-    shellEscape(reader.console);
-    closeOverlay(reader.console);
-}
-
 Step command(Reader& reader, const Key& key) {
     if (key == keyEsc) return Step::backToList;
     if (key == keyEnter) return enterKey(reader);
@@ -152,7 +146,7 @@ Step command(Reader& reader, const Key& key) {
     } else if (key == keyAltG) {
         gotoMessageNumber(reader);
     } else if (key == keyAltD) {
-        dropToShell(reader);
+        dropToShell(reader.console);
     }
     return Step::stay;
 }
