@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "io/system_io.h"
 #include "msgbase/file_error.h"
 
 namespace {
@@ -52,16 +53,10 @@ std::string readAtMost(const std::string& path, std::size_t limit, bool& cut) {
     if (S_ISDIR(status.st_mode)) throwFileError(path, EISDIR);
     if (!S_ISREG(status.st_mode)) throw FileError{path, notARegularFile};
     std::string contents(limit + 1, '\0');
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        ssize_t got = ::read(file.fd, contents.data() + done, contents.size() - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throwFileError(path, errno);
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    cut = done > limit;
-    contents.resize(std::min(done, limit));
+    std::int64_t done = readFully(file.fd, contents.data(), contents.size());
+    if (done < 0) throwFileError(path, errno);
+    cut = static_cast<std::size_t>(done) > limit;
+    contents.resize(std::min(static_cast<std::size_t>(done), limit));
     return contents;
 }
 

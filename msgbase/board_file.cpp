@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/system_io.h"
 #include "msgbase/file_error.h"
 
 namespace {
@@ -148,29 +149,13 @@ void readBoardBytesInto(const BoardFile& file, std::int64_t offset, std::int64_t
         wanted = std::min(size, std::max<std::int64_t>(0, boardFileLength(file) - offset));
     // Resized, not cleared first: bytes already there are overwritten, not zeroed again.
     bytes.resize(static_cast<std::size_t>(wanted));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t got = ::pread(file.descriptor, bytes.data() + done, bytes.size() - done,
-                              static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throwFileError(file.path, errno);
-        if (got == 0) break; // the file shrank since its length was taken
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
+    // Fewer bytes than asked: the file shrank since its length was taken.
+    std::int64_t done = readFully(file.descriptor, bytes.data(), bytes.size(), offset);
+    if (done < 0) throwFileError(file.path, errno);
+    bytes.resize(static_cast<std::size_t>(done));
 }
 
 void writeBoardBytes(const BoardFile& file, std::int64_t offset, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::pwrite(file.descriptor, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) throwFileError(file.path, errno);
-        if (put == 0) throwFileError(file.path, EIO);
-        done += static_cast<std::size_t>(put);
-    }
-    while (::fsync(file.descriptor) != 0) {
-        if (errno != EINTR) throwFileError(file.path, errno);
-    }
+    if (!writeFully(file.descriptor, bytes, offset) || !syncFully(file.descriptor))
+        throwFileError(file.path, errno);
 }

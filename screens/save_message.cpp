@@ -1,15 +1,11 @@
 #include "screens/save_message.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
+#include "formats/replacing_file.h"
 
 namespace {
 
@@ -26,33 +22,6 @@ std::string statusTags(const MessageView& view) {
     if (view.hasReplies) tags += "<HAS REPLIES>" + lineEnd;
     if (view.received) tags += "<RECEIVED>" + lineEnd;
     return tags + " " + lineEnd;
-}
-
-std::string errorText(int error) {
-    return std::strerror(error);
-}
-
-bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// A name of our own beside the target, so the rename stays within one directory.
-int createTemporary(const std::string& path, std::string& temporary) {
-    for (int attempt = 0;; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) return descriptor;
-    }
 }
 
 void showSaveNotice(Console& console, const std::string& fileName, const std::string& reason) {
@@ -92,23 +61,6 @@ std::optional<std::string> refuseFileName(const std::string& typed) {
     });
     if (control) return std::string("The name holds a control character");
     return std::nullopt;
-}
-
-std::optional<std::string> replaceFile(const std::string& path, const std::string& bytes) {
-    std::string temporary;
-    int descriptor = createTemporary(path, temporary);
-    if (descriptor < 0) return errorText(errno);
-    // Saving again keeps the permissions the earlier file was given.
-    struct stat earlier;
-    if (::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode))
-        ::fchmod(descriptor, earlier.st_mode & 07777);
-    bool written = writeAll(descriptor, bytes) && ::fsync(descriptor) == 0;
-    int error = written ? 0 : errno;
-    if (::close(descriptor) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error == 0) return std::nullopt;
-    ::unlink(temporary.c_str());
-    return errorText(error);
 }
 
 void saveMessage(Console& console, const MessageView& view, const MessageIndex& index) {

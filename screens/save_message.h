@@ -18,9 +18,5 @@ std::string formatSavedMessage(const MessageView& view, const std::string& confe
 // extended key typed into the field leaves a byte 0 in it, which would cut the name short.
 std::optional<std::string> refuseFileName(const std::string& typed);
 
-// Puts `bytes` at `path` whole or not at all: they are written to a new file beside it, which
-// replaces `path` only once complete. Gives the system's reason on failure.
-std::optional<std::string> replaceFile(const std::string& path, const std::string& bytes);
-
 // Asks for the name over the reader (page 2), writes the file, and returns with page 2 shown.
 void saveMessage(Console& console, const MessageView& view, const MessageIndex& index);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "formats/replacing_file.h"
 #include "reader_fixture.h"
 #include "screens/save_message.h"
 
