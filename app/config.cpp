@@ -82,5 +82,10 @@ ReaderConfig readConfig(const std::string& path) {
         throw FileError{path, cut ? "fewer than four lines in its first " +
                                         std::to_string(configReadLimit) + " bytes"
                                   : "fewer than four lines"};
+    // A path ends at its first byte 0, so every board file would be opened under the name
+    // before it (the pointer written into a header file named on line 2); nothing but a 0 is
+    // refused by Linux in a path.
+    if (config.messageBaseDir.find('\0') != std::string::npos)
+        throw FileError{path, "line 2 holds a byte 0, which no file name can hold"};
     return config;
 }

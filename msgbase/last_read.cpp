@@ -29,9 +29,13 @@ std::int32_t readLastRead(const std::string& messageBaseDir, int conferenceNumbe
 void writeLastRead(const std::string& messageBaseDir, int conferenceNumber,
                    std::int32_t highestRead, bool updateLastRead) {
     if (!updateLastRead || highestRead <= 0 || conferenceNumber < 1) return;
+    BoardFile file = openBoardFile(messageBaseDir, lastReadFileName, BoardOpen::readWriteOrCreate);
+    // The board may have moved the pointer on while the reader ran (a caller reading on line);
+    // the slot is read again just before the write, and a larger value there stays.
+    std::string stored = readBoardBytes(file, entryOffset(conferenceNumber), pointerSize);
+    if (stored.size() == pointerSize && decodeLong(stored, 0) >= highestRead) return;
     std::string pointer(pointerSize, '\0');
     encodeLong(pointer.data(), highestRead);
-    BoardFile file = openBoardFile(messageBaseDir, lastReadFileName, BoardOpen::readWriteOrCreate);
     writeBoardBytes(file, entryOffset(conferenceNumber), pointer);
     closeBoardFile(file);
 }

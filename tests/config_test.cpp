@@ -73,3 +73,19 @@ TEST_F(ReadConfigFile, ReadsAWholeFile) {
     EXPECT_EQ(config.messageBaseDir, "msgs/");
     EXPECT_TRUE(config.updateLastRead);
 }
+
+// Before, every board file name was cut at the 0 and became the name before it, so the pointer's
+// four bytes were written into M0002.HDR itself.
+TEST_F(ReadConfigFile, ALine2HoldingAByte0IsRefused) {
+    for (std::string line2 : {std::string("M0002.HDR\0", 10), std::string("base/\0x/", 8)}) {
+        SCOPED_TRACE(line2);
+        dir.write("VEYOMR.CFG", "a\r\n" + line2 + "\r\nc\r\nY\r\n");
+        try {
+            readConfig(path());
+            FAIL() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.path, path());
+            EXPECT_EQ(error.reason, "line 2 holds a byte 0, which no file name can hold");
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "msgbase/file_error.h"
 #include "msgbase/last_read.h"
 #include "tests/board_dir.h"
+#include "tests/fsync_probe.h"
 
 namespace {
 
@@ -171,4 +172,44 @@ TEST(LastRead, FailedWriteIsReported) {
     BoardDir board("users-on-a-full-device");
     std::filesystem::create_symlink("/dev/full", board.path / "USERS.SPM");
     EXPECT_THROW(writeLastRead(board.prefix(), 1, 120, true), FileError);
+}
+
+// Before, a slot the board had moved on to 2090 while the reader showed up to 2067 was written
+// back down to 2067.
+TEST(LastRead, WriteBackNeverMovesAPointerTheBoardRaisedMeanwhileBack) {
+    struct Case {
+        std::uint32_t inSlot;
+        std::int32_t highestRead;
+        std::uint32_t expected;
+    } cases[] = {{2090, 2067, 2090}, {2067, 2067, 2067}, {2066, 2067, 2067}, {0, 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inSlot);
+        BoardDir board("users-of-3-conferences-slot-2-raised");
+        const std::string before = usersFile({1, c.inSlot, 3}, "the next user's block");
+        writeBase(baseWithUsers(3, before), board.path);
+        writeLastRead(board.prefix(), 2, c.highestRead, true);
+        std::string expected = before;
+        expected.replace(13, 4, longBytes(c.expected));
+        EXPECT_EQ(board.read("USERS.SPM"), expected);
+    }
+}
+
+TEST(LastRead, WriteBackReachesTheDiskAndAFailingSyncIsAnError) {
+    BoardDir board("users-of-6-conferences-synced");
+    writeBase(baseWithUsers(6, usersFile({1, 2, 3, 4, 100, 6}, "")), board.path);
+    std::string users = std::filesystem::canonical(board.path / "USERS.SPM").string();
+    {
+        FsyncWatch watch;
+        writeLastRead(board.prefix(), 5, 120, true);
+        EXPECT_EQ(watch.probe.syncedPaths, std::vector<std::string>{users});
+    }
+    FsyncWatch watch;
+    watch.probe.failingPath = users;
+    try {
+        writeLastRead(board.prefix(), 5, 121, true);
+        ADD_FAILURE() << "a failing sync passed as a write that reached the disk";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path, board.prefix() + "USERS.SPM");
+        EXPECT_EQ(error.reason, "Input/output error");
+    }
 }

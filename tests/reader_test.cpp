@@ -474,3 +474,20 @@ TEST(ReaderWriteBack, AnEndingProgramWritesThePointerFromAnyWait) {
         }
     }
 }
+
+// Before, the board raising the pointer while the reader was open was undone on the way out.
+TEST(ReaderWriteBack, APointerTheBoardRaisedWhileReadingIsNotMovedBack) {
+    for (const Key& leave : {keyEsc, keyLeft}) {
+        ReaderRun r("five-conferences-board-writes-meanwhile", fiveConferences(100), 5, true);
+        r.backend.press(keyRight); // shows 110
+        r.backend.then([&] {
+            std::string users = r.board.read("USERS.SPM");
+            users.replace(52, 4, longBytes(2090));
+            r.board.write("USERS.SPM", users);
+        });
+        r.backend.press({keyLeft, leave}); // back on 100, then out
+        r.read(1);
+        ASSERT_TRUE(r.exit.has_value());
+        EXPECT_EQ(r.board.read("USERS.SPM").substr(52, 4), longBytes(2090));
+    }
+}

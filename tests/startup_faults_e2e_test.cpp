@@ -31,6 +31,12 @@ TEST(StartupFaults, AConfigurationThatIsNotARegularFileEndsWithOneLine) {
          "veyomr: VEYOMR.CFG: not a regular file\n"},
         {"a link to /dev/null", [](const fs::path& path) { fs::create_symlink("/dev/null", path); },
          "veyomr: VEYOMR.CFG: fewer than four lines\n"},
+        {"a byte 0 on line 2",
+         [](const fs::path& path) {
+             std::ofstream(path, std::ios::binary)
+                 << std::string("a\r\nM0002.HDR\0\r\nc\r\nY\r\n", 21);
+         },
+         "veyomr: VEYOMR.CFG: line 2 holds a byte 0, which no file name can hold\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
