@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,61 +11,9 @@
 #include "io/system_io.h"
 #include "msgbase/file_error.h"
 
-namespace {
-
-// Only ASCII letters fold: DOS names hold nothing else that has a case.
-char foldCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return foldCase(x) == foldCase(y);
-           });
-}
-
-bool pathIsMissing(const std::string& path) {
-    struct stat status;
-    return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
-}
-
-// Every name in `directory` that matches `name` without regard to case.
-std::vector<std::string> namesMatchingIgnoringCase(const std::string& directory,
-                                                   const std::string& name) {
-    std::vector<std::string> matches;
-    DIR* listing = ::opendir(directory.c_str());
-    if (listing == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR) return matches;
-        throwFileError(directory, errno);
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        if (sameNameIgnoringCase(entry->d_name, name)) matches.push_back(entry->d_name);
-    }
-    ::closedir(listing);
-    return matches;
-}
-
-} // namespace
-
-std::string findBoardFile(const std::string& messageBaseDir, const std::string& fileName) {
-    std::string exactPath = messageBaseDir + fileName;
-    if (!pathIsMissing(exactPath)) return exactPath;
-
-    // The prefix may end inside a name ("base/board-"), so the split is made on the whole path.
-    std::string::size_type slash = exactPath.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : exactPath.substr(0, slash + 1);
-    std::string directoryPrefix = slash == std::string::npos ? "" : directory;
-    std::string name = slash == std::string::npos ? exactPath : exactPath.substr(slash + 1);
-
-    std::vector<std::string> matches = namesMatchingIgnoringCase(directory, name);
-    if (matches.empty()) return exactPath;
-    return directoryPrefix + *std::min_element(matches.begin(), matches.end());
-}
-
-BoardFile openBoardFile(const std::string& messageBaseDir, const std::string& fileName,
-                        BoardOpen mode) {
+BoardFile openBoardFile(const BoardDirectory& board, const std::string& fileName, BoardOpen mode) {
     BoardFile file;
-    file.path = findBoardFile(messageBaseDir, fileName);
+    file.path = findBoardFile(board, fileName);
     int flags = mode == BoardOpen::readOnly ? O_RDONLY : O_RDWR | O_CREAT;
     // The shell escape must not hand the board's files to the command it runs. O_NONBLOCK keeps
     // the open of a FIFO from waiting for a writer that never comes, with the terminal taken

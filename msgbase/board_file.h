@@ -1,9 +1,10 @@
 #pragma once
-// Opening and reading the board's files. The board lives on a DOS machine's directory, often
-// copied with its names in another letter case, and the reader must never leave anything behind
-// in it, so every open goes through here.
+// Opening and reading the board's files. The reader must never leave anything behind in the
+// board's directory, nor wait on anything there, so every open goes through here.
 #include <cstdint>
 #include <string>
+
+#include "msgbase/board_directory.h"
 
 enum class BoardOpen {
     readOnly,         // a missing file is not an error: the caller reads it as empty
@@ -25,17 +26,10 @@ struct BoardFile {
     ~BoardFile();
 };
 
-// The path of `fileName` under the `messageBaseDir` prefix (put verbatim before the name): the
-// exact name when it exists, otherwise an entry of the same directory whose name matches without
-// regard to ASCII letter case (the first such entry in byte order when several do), otherwise the
-// exact name.
-std::string findBoardFile(const std::string& messageBaseDir, const std::string& fileName);
-
 // Opens the file found by findBoardFile, never blocking. Any failure other than a missing file
 // (read-only opens) throws FileError, and so does anything but a regular file: a directory ("Is
 // a directory"), a FIFO, a socket or a device ("not a regular file").
-BoardFile openBoardFile(const std::string& messageBaseDir, const std::string& fileName,
-                        BoardOpen mode);
+BoardFile openBoardFile(const BoardDirectory& board, const std::string& fileName, BoardOpen mode);
 void closeBoardFile(BoardFile& file);
 
 // The file's length in bytes; 0 for a missing file.

@@ -10,8 +10,8 @@ constexpr std::size_t highNumberOffset = 47;
 
 } // namespace
 
-ConferenceFile openConferenceFile(const std::string& messageBaseDir) {
-    return {openBoardFile(messageBaseDir, conferenceFileNameOnDisk, BoardOpen::readOnly)};
+ConferenceFile openConferenceFile(const BoardDirectory& board) {
+    return {openBoardFile(board, conferenceFileNameOnDisk, BoardOpen::readOnly)};
 }
 
 void closeConferenceFile(ConferenceFile& conferences) {

@@ -25,7 +25,7 @@ struct ConferenceFile {
     BoardFile file;
 };
 
-ConferenceFile openConferenceFile(const std::string& messageBaseDir);
+ConferenceFile openConferenceFile(const BoardDirectory& board);
 void closeConferenceFile(ConferenceFile& conferences);
 
 // Whole records in the file.

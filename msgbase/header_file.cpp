@@ -29,10 +29,10 @@ std::int64_t recordOffset(int index) {
 
 } // namespace
 
-HeaderFile openHeaderFile(const std::string& messageBaseDir, int conferenceNumber) {
+HeaderFile openHeaderFile(const BoardDirectory& board, int conferenceNumber) {
     std::string name = conferenceFileName(conferenceNumber, headerExtension);
     if (name.empty()) return {};
-    HeaderFile headers{openBoardFile(messageBaseDir, name, BoardOpen::readOnly)};
+    HeaderFile headers{openBoardFile(board, name, BoardOpen::readOnly)};
     headers.count = wholeRecordCount(headers.file, headerRecordSize);
     return headers;
 }
@@ -46,8 +46,8 @@ int headerCount(const HeaderFile& headers) {
     return headers.count;
 }
 
-int readMessageCount(const std::string& messageBaseDir, int conferenceNumber) {
-    HeaderFile headers = openHeaderFile(messageBaseDir, conferenceNumber);
+int readMessageCount(const BoardDirectory& board, int conferenceNumber) {
+    HeaderFile headers = openHeaderFile(board, conferenceNumber);
     int count = headerCount(headers);
     closeHeaderFile(headers);
     return count;

@@ -51,14 +51,14 @@ struct HeaderFile {
     int count = 0;
 };
 
-HeaderFile openHeaderFile(const std::string& messageBaseDir, int conferenceNumber);
+HeaderFile openHeaderFile(const BoardDirectory& board, int conferenceNumber);
 void closeHeaderFile(HeaderFile& headers);
 
 // Whole records in the file when it was opened.
 int headerCount(const HeaderFile& headers);
 
 // The number of messages of a conference whose header file is not open.
-int readMessageCount(const std::string& messageBaseDir, int conferenceNumber);
+int readMessageCount(const BoardDirectory& board, int conferenceNumber);
 
 // Record `index`, counted from 1.
 MessageHeader readHeader(const HeaderFile& headers, int index);

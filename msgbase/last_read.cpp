@@ -16,20 +16,19 @@ std::int64_t entryOffset(int conferenceNumber) {
 } // namespace
 
 // Only the one entry is read: the rest of the sysop's block could not change the answer.
-std::int32_t readLastRead(const std::string& messageBaseDir, int conferenceNumber,
-                          int conferenceCount) {
+std::int32_t readLastRead(const BoardDirectory& board, int conferenceNumber, int conferenceCount) {
     if (conferenceNumber < 1 || conferenceNumber > conferenceCount) return 0;
-    BoardFile file = openBoardFile(messageBaseDir, lastReadFileName, BoardOpen::readOnly);
+    BoardFile file = openBoardFile(board, lastReadFileName, BoardOpen::readOnly);
     std::string pointer = readBoardBytes(file, entryOffset(conferenceNumber), pointerSize);
     closeBoardFile(file);
     if (pointer.size() < pointerSize) return 0;
     return decodeLong(pointer, 0);
 }
 
-void writeLastRead(const std::string& messageBaseDir, int conferenceNumber,
-                   std::int32_t highestRead, bool updateLastRead) {
+void writeLastRead(const BoardDirectory& board, int conferenceNumber, std::int32_t highestRead,
+                   bool updateLastRead) {
     if (!updateLastRead || highestRead <= 0 || conferenceNumber < 1) return;
-    BoardFile file = openBoardFile(messageBaseDir, lastReadFileName, BoardOpen::readWriteOrCreate);
+    BoardFile file = openBoardFile(board, lastReadFileName, BoardOpen::readWriteOrCreate);
     // The board may have moved the pointer on while the reader ran (a caller reading on line);
     // the slot is read again just before the write, and a larger value there stays.
     std::string stored = readBoardBytes(file, entryOffset(conferenceNumber), pointerSize);

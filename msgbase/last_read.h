@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <string>
 
-std::int32_t readLastRead(const std::string& messageBaseDir, int conferenceNumber,
-                          int conferenceCount);
+#include "msgbase/board_directory.h"
+
+std::int32_t readLastRead(const BoardDirectory& board, int conferenceNumber, int conferenceCount);
 
 // Stores `highestRead` as the conference's last-read pointer, and is on disk when it returns.
 // Does nothing at all (the file is not even opened) when `updateLastRead` is off or highestRead
 // is not above 0. The pointer never moves back: a value already in the slot that is as large or
 // larger (the board may have written one meanwhile) is left as it is. A file too short for the
 // entry is first extended with zero bytes; a missing file is created.
-void writeLastRead(const std::string& messageBaseDir, int conferenceNumber,
-                   std::int32_t highestRead, bool updateLastRead);
+void writeLastRead(const BoardDirectory& board, int conferenceNumber, std::int32_t highestRead,
+                   bool updateLastRead);

@@ -6,7 +6,7 @@
 #include "msgbase/board_file.h"
 #include "msgbase/file_names.h"
 
-MessageLines loadMessageLines(const std::string& messageBaseDir, int conferenceNumber,
+MessageLines loadMessageLines(const BoardDirectory& board, int conferenceNumber,
                               std::int32_t textOffset, std::int32_t textLength) {
     std::string name = conferenceFileName(conferenceNumber, textExtension);
     if (name.empty()) return {};
@@ -15,7 +15,7 @@ MessageLines loadMessageLines(const std::string& messageBaseDir, int conferenceN
     std::int64_t end = std::int64_t{textOffset} + std::max<std::int32_t>(textLength, 0);
     if (end <= begin) return {};
 
-    BoardFile file = openBoardFile(messageBaseDir, name, BoardOpen::readOnly);
+    BoardFile file = openBoardFile(board, name, BoardOpen::readOnly);
     std::string text = readBoardBytes(file, begin, end - begin);
     closeBoardFile(file);
     return splitMessageLines(std::move(text));

@@ -10,6 +10,8 @@
 // 9999, gives no lines. The file is only ever read.
 #include <cstdint>
 #include <string>
+
+#include "msgbase/board_directory.h"
 #include <string_view>
 #include <vector>
 
@@ -24,7 +26,7 @@ struct MessageLines {
     std::string_view line(int number) const;
 };
 
-MessageLines loadMessageLines(const std::string& messageBaseDir, int conferenceNumber,
+MessageLines loadMessageLines(const BoardDirectory& board, int conferenceNumber,
                               std::int32_t textOffset, std::int32_t textLength);
 
 // The complete lines of a text.

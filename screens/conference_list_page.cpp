@@ -53,7 +53,7 @@ std::string conferenceRowText(int conferenceNumber, const ConferenceRecord& reco
 }
 
 ConferencePageValues drawConferencePage(Console& console, const ConferenceFile& conferences,
-                                        const std::string& messageBaseDir,
+                                        const BoardDirectory& messageBaseDir,
                                         const ListPosition& position) {
     ConferencePageValues values;
     for (int row = 1; row <= listPageRows; ++row)

@@ -34,7 +34,7 @@ std::string conferenceRowText(int conferenceNumber, const ConferenceRecord& reco
 // now (the conference record, the header file's count and the last-read pointer of every row),
 // then the bar.
 ConferencePageValues drawConferencePage(Console& console, const ConferenceFile& conferences,
-                                        const std::string& messageBaseDir,
+                                        const BoardDirectory& messageBaseDir,
                                         const ListPosition& position);
 
 // Moves the bar from one row of the page to another; nothing else on the page changes.

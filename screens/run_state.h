@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "msgbase/board_directory.h"
+
 struct RunState {
-    std::string messageBaseDir;  // put verbatim in front of every board file name
-    bool updateLastRead = false; // whether leaving the reader writes the last-read pointer
+    BoardDirectory messageBaseDir; // where the board's files are
+    bool updateLastRead = false;   // whether leaving the reader writes the last-read pointer
     std::string dateText;
     // The conference list's place, kept for the whole run.
     int conferencePage = 1;

@@ -176,3 +176,72 @@ TEST(BoardFile, OtherOpenFailuresAreReported) {
         }
     }
 }
+
+namespace {
+
+// Every spelling of `name` with its letters in either case.
+std::vector<std::string> caseVariants(const std::string& name) {
+    std::vector<std::string> variants{""};
+    for (char c : name) {
+        std::vector<std::string> longer;
+        for (const std::string& start : variants) {
+            longer.push_back(start + static_cast<char>(std::toupper(c)));
+            if (std::isalpha(static_cast<unsigned char>(c)))
+                longer.push_back(start + static_cast<char>(std::tolower(c)));
+        }
+        variants = std::move(longer);
+    }
+    return variants;
+}
+
+std::vector<std::string> listedOrder(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+// Of many spellings and no exact one, the byte-order first is the one read and written, whatever
+// order the directory lists them in.
+TEST(BoardFile, OfSeveralOtherCasesTheByteOrderFirstIsReadAndWritten) {
+    BoardDir board("users-in-every-case-but-the-exact-one");
+    std::vector<std::string> variants = caseVariants("USERS.SPM");
+    variants.erase(variants.begin()); // the exact name itself
+    for (const std::string& variant : variants)
+        board.write(variant, longBytes(7) + variant);
+    std::string first = *std::min_element(variants.begin(), variants.end());
+    ASSERT_NE(listedOrder(board.path).front(), first) << "the listing is in byte order already";
+
+    EXPECT_EQ(readLastRead(board.prefix(), 1, 1), 7);
+    writeLastRead(board.prefix(), 1, 40, true);
+    for (const std::string& variant : variants)
+        EXPECT_EQ(board.read(variant), longBytes(variant == first ? 40 : 7) + variant) << variant;
+}
+
+// Before, each open of a name in another case read the whole directory again: 0.2 s a message
+// in a directory of 200,000 entries.
+TEST(BoardFile, ADirectoryIsReadAgainOnlyOnceItHasChanged) {
+    BoardDir board("base-in-lower-case-listed-once");
+    writeBase(oneMessageBase(), board.path);
+    renameAll(board, {{"MCONF.DAT", "mconf.dat"},
+                      {"M0001.HDR", "m0001.hdr"},
+                      {"M0001.TXT", "m0001.txt"},
+                      {"USERS.SPM", "users.spm"}});
+    BoardDirectory directory(board.prefix());
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(readMessageCount(directory, 1), 1);
+        EXPECT_EQ(readLastRead(directory, 1, 1), 5);
+        EXPECT_EQ(findBoardFile(directory, "M0002.HDR"), board.prefix() + "M0002.HDR");
+    }
+    EXPECT_EQ(directory.listing.listings, 1);
+
+    // A spelling that comes first in byte order, added later, is seen at once.
+    board.write("Users.spm", longBytes(6));
+    EXPECT_EQ(readLastRead(directory, 1, 1), 6);
+    EXPECT_EQ(directory.listing.listings, 2);
+    std::filesystem::remove(board.path / "Users.spm");
+    EXPECT_EQ(readLastRead(directory, 1, 1), 5);
+    EXPECT_EQ(directory.listing.listings, 3);
+}
