@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/utf8.h"
+
 namespace {
 
 // clang-format off
@@ -52,4 +54,12 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {
     for (int code = 1; code < 256; ++code)
         if (glyphs[code] == codePoint) return static_cast<std::uint8_t>(code);
     return std::nullopt;
+}
+
+std::string cp437ToUtf8(std::string_view codes) {
+    std::string text;
+    text.reserve(codes.size());
+    for (char code : codes)
+        appendUtf8(text, cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    return text;
 }

@@ -10,8 +10,6 @@
 // red and brown.
 int ansiColour(int dosColour);
 
-void appendUtf8(std::string& out, char32_t codePoint);
-
 // Cells 1 to `columns` of one row as glyphs with SGR colours, ending with the attributes reset.
 // Blanks on black at the end of the row are left out. With `brightColours` false, foregrounds
 // 8 to 15 are sent as bold base colours, for terminals with only eight.

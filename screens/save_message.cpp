@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/cp437.h"
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
@@ -70,10 +71,13 @@ void saveMessage(Console& console, const MessageView& view, const MessageIndex& 
     setCursorVisible(console, false);
     if (typed.empty()) return;
 
-    std::string fileName = typed + savedExtension;
+    // Typed in code page 437, like everything on the screen; the file system takes the name in
+    // the terminal's encoding, so that "café" is listed as the user typed it.
+    std::string shownName = typed + savedExtension;
     std::optional<std::string> failure = refuseFileName(typed);
     if (!failure)
-        failure = replaceFile(
-            fileName, formatSavedMessage(view, index.conferenceName, index.highestNumberText));
-    if (failure) showSaveNotice(console, fileName, *failure);
+        failure =
+            replaceFile(cp437ToUtf8(typed) + savedExtension,
+                        formatSavedMessage(view, index.conferenceName, index.highestNumberText));
+    if (failure) showSaveNotice(console, shownName, *failure);
 }

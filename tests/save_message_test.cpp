@@ -309,3 +309,28 @@ TEST(ReplaceFile, LeavesNoPartOfAFailedWriteBehind) {
     EXPECT_EQ(dir.names(), std::set<std::string>{"X.OMR"});
     EXPECT_NE(replaceFile((dir.path / "missing" / "X.OMR").string(), "x"), std::nullopt);
 }
+
+// Before, a name typed as "café" in a UTF-8 terminal made the file "caf\x82.OMR", which no
+// listing shows as typed.
+TEST(SaveMessage, ANameIsWrittenInTheTerminalsEncoding) {
+    struct Case {
+        std::string typed; // code page 437, as the keys arrive
+        std::string onDisk;
+    } cases[] = {
+        {"caf\x82", "caf\xC3\xA9.OMR"},
+        {"\x9A\x62\x65r", "\xC3\x9C\x62\x65r.OMR"},
+        {"\xDB\xB0", "\xE2\x96\x88\xE2\x96\x91.OMR"},
+        {"plain", "plain.OMR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        SaveRun r("message-5-of-120", baseOf(generalChat(messageFive())));
+        r.save(c.typed);
+        r.read(1);
+        std::set<std::string> expected = boardFiles();
+        expected.insert(c.onDisk);
+        EXPECT_EQ(r.board.names(), expected);
+        EXPECT_EQ(r.board.read(c.onDisk),
+                  headerLines("<PUBLIC> " + crlf) + threeLines + doubleRule);
+    }
+}

@@ -6,6 +6,7 @@
 #include "console/cp437.h"
 #include "console/headless_backend.h"
 #include "console/terminal_text.h"
+#include "console/utf8.h"
 
 namespace {
 
