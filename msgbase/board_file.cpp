@@ -97,9 +97,16 @@ void readBoardBytesInto(const BoardFile& file, std::int64_t offset, std::int64_t
     // Resized, not cleared first: bytes already there are overwritten, not zeroed again.
     bytes.resize(static_cast<std::size_t>(wanted));
     // Fewer bytes than asked: the file shrank since its length was taken.
-    std::int64_t done = readFully(file.descriptor, bytes.data(), bytes.size(), offset);
-    if (done < 0) throwFileError(file.path, errno);
+    std::int64_t done = readBoardRange(file, offset, bytes.data(), wanted);
     bytes.resize(static_cast<std::size_t>(done));
+}
+
+std::int64_t readBoardRange(const BoardFile& file, std::int64_t offset, char* into,
+                            std::int64_t size) {
+    if (file.descriptor < 0 || offset < 0 || size <= 0) return 0;
+    std::int64_t done = readFully(file.descriptor, into, static_cast<std::size_t>(size), offset);
+    if (done < 0) throwFileError(file.path, errno);
+    return done;
 }
 
 void writeBoardBytes(const BoardFile& file, std::int64_t offset, const std::string& bytes) {

@@ -45,6 +45,10 @@ std::string readBoardBytes(const BoardFile& file, std::int64_t offset, std::int6
 void readBoardBytesInto(const BoardFile& file, std::int64_t offset, std::int64_t size,
                         std::string& bytes);
 
+// Up to `size` bytes from `offset` into `into`; gives how many, fewer when the file ends first.
+std::int64_t readBoardRange(const BoardFile& file, std::int64_t offset, char* into,
+                            std::int64_t size);
+
 // Writes all of `bytes` at `offset` (a gap past the end reads back as zero bytes) and waits until
 // they are on disk: the board may read the file the moment the reader is left.
 void writeBoardBytes(const BoardFile& file, std::int64_t offset, const std::string& bytes);

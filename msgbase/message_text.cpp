@@ -6,18 +6,37 @@
 #include "msgbase/board_file.h"
 #include "msgbase/file_names.h"
 
-MessageLines loadMessageLines(const BoardDirectory& board, int conferenceNumber,
-                              std::int32_t textOffset, std::int32_t textLength) {
+MessageTextFile openMessageText(const BoardDirectory& board, int conferenceNumber,
+                                std::int32_t textOffset, std::int32_t textLength) {
+    MessageTextFile source;
     std::string name = conferenceFileName(conferenceNumber, textExtension);
-    if (name.empty()) return {};
+    if (name.empty()) return source;
     // Worked out in 64 bits: offset + length of two 32-bit values may not fit in 32.
     std::int64_t begin = std::max<std::int64_t>(textOffset, 0);
     std::int64_t end = std::int64_t{textOffset} + std::max<std::int32_t>(textLength, 0);
-    if (end <= begin) return {};
+    if (end <= begin) return source;
+    source.file = openBoardFile(board, name, BoardOpen::readOnly);
+    source.begin = begin;
+    source.end = std::max(begin, std::min(end, boardFileLength(source.file)));
+    return source;
+}
 
-    BoardFile file = openBoardFile(board, name, BoardOpen::readOnly);
-    std::string text = readBoardBytes(file, begin, end - begin);
-    closeBoardFile(file);
+std::int64_t readMessageTextPiece(const MessageTextFile& source, std::int64_t from,
+                                  std::int64_t size, std::string& text) {
+    size = std::min(size, source.size() - from);
+    if (size <= 0) return 0;
+    std::size_t had = text.size();
+    text.resize(had + static_cast<std::size_t>(size));
+    std::int64_t got = readBoardRange(source.file, source.begin + from, text.data() + had, size);
+    text.resize(had + static_cast<std::size_t>(got));
+    return got;
+}
+
+MessageLines loadMessageLines(const BoardDirectory& board, int conferenceNumber,
+                              std::int32_t textOffset, std::int32_t textLength) {
+    MessageTextFile source = openMessageText(board, conferenceNumber, textOffset, textLength);
+    std::string text;
+    readMessageTextPiece(source, 0, source.size(), text);
     return splitMessageLines(std::move(text));
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "msgbase/board_directory.h"
+#include "msgbase/board_file.h"
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,24 @@ struct MessageLines {
 
 MessageLines loadMessageLines(const BoardDirectory& board, int conferenceNumber,
                               std::int32_t textOffset, std::int32_t textLength);
+
+// A message's text file, open, with the part of the message's range that the file held when it
+// was opened: [begin, end), empty when nothing of it lies in the file.
+struct MessageTextFile {
+    BoardFile file;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+
+    std::int64_t size() const { return end - begin; }
+};
+
+MessageTextFile openMessageText(const BoardDirectory& board, int conferenceNumber,
+                                std::int32_t textOffset, std::int32_t textLength);
+
+// Appends up to `size` bytes of the range from `from` (counted from the range's start) to `text`;
+// gives how many came, fewer when the file was cut short meanwhile.
+std::int64_t readMessageTextPiece(const MessageTextFile& source, std::int64_t from,
+                                  std::int64_t size, std::string& text);
 
 // The complete lines of a text.
 MessageLines splitMessageLines(std::string text);

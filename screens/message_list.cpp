@@ -35,10 +35,16 @@ enum class ListNext { keepWaiting, leave };
 // message it showed last; when it has left the conference, it has closed the file and shown page
 // 0 itself.
 ListNext readMessage(Console& console, RunState& state, OpenConference& conference, int index) {
+    ListPosition before = conference.position;
     conference.position = positionOfIndex(conference.index.count(), index);
     openOverlay(console);
-    if (runReader(console, state, conference, index) == ReaderExit::leaveConference)
-        return ListNext::leave;
+    ReaderExit exit = runReader(console, state, conference, index);
+    if (exit == ReaderExit::leaveConference) return ListNext::leave;
+    if (exit == ReaderExit::notOpened) {
+        conference.position = before;
+        closeOverlay(console);
+        return ListNext::keepWaiting;
+    }
     showPage(console, 1);
     drawListPage(console, conference);
     return ListNext::keepWaiting;

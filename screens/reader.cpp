@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "console/backend.h"
 #include "console/line_editor.h"
@@ -30,11 +31,25 @@ struct Reader {
 };
 
 // What a command leaves the loop to do next.
-enum class Step { stay, backToList, leaveConference };
+enum class Step { stay, backToList, leaveConference, notOpened };
 
-void moveTo(Reader& reader, int index) {
+// The message read becomes the one on screen: it counts towards the pointer, the list's place
+// follows it, and the screen shows it.
+void showMessage(Reader& reader, int index, MessageView view) {
     reader.readerIndex = index;
-    reader.view = openMessage(reader.console, reader.state, reader.conference, index);
+    reader.view = std::move(view);
+    reader.conference.position = positionOfIndex(reader.count(), index);
+    reader.state.highestRead = std::max(reader.state.highestRead, reader.view.messageNumber);
+    drawMessage(reader.console, reader.state, reader.conference, reader.view, index);
+}
+
+// False when the user stopped reading a long text: the message on screen stays.
+bool moveTo(Reader& reader, int index) {
+    std::optional<MessageView> view =
+        readMessage(reader.console, reader.state, reader.conference, index);
+    if (!view) return false;
+    showMessage(reader, index, std::move(*view));
+    return true;
 }
 
 Step moveNext(Reader& reader) {
@@ -109,11 +124,13 @@ void gotoMessageNumber(Reader& reader) {
         beep(console);
         return;
     }
+    std::optional<MessageView> view = readMessage(console, reader.state, reader.conference, found);
+    if (!view) return;
     // The new message is drawn over a fresh copy of the list's screen.
     showPage(console, 1);
     copyPage(console, 1, 2);
     showPage(console, 2);
-    moveTo(reader, found);
+    showMessage(reader, found, std::move(*view));
 }
 
 Step command(Reader& reader, const Key& key) {
@@ -187,7 +204,7 @@ void writePointerBeforeFailing(const Reader& reader) {
 
 Step readUntilExit(Reader& reader) {
     try {
-        moveTo(reader, reader.readerIndex);
+        if (!moveTo(reader, reader.readerIndex)) return Step::notOpened;
         for (;;) {
             reader.shownHighestRead = reader.state.highestRead;
             Key key = readerKeyWait(reader.console, reader.conference, reader.readerIndex);
@@ -211,6 +228,8 @@ Step readUntilExit(Reader& reader) {
 ReaderExit runReader(Console& console, RunState& state, OpenConference& conference,
                      int readerIndex) {
     Reader reader{console, state, conference, readerIndex, {}, {}};
-    if (readUntilExit(reader) == Step::backToList) return endBackToList(reader);
+    Step step = readUntilExit(reader);
+    if (step == Step::notOpened) return ReaderExit::notOpened;
+    if (step == Step::backToList) return endBackToList(reader);
     return leaveConferenceFromReader(reader);
 }

@@ -7,6 +7,7 @@
 enum class ReaderExit {
     backToList,      // Esc: the list redraws its page at the message last shown
     leaveConference, // moved past either end: the conference is closed, the conference list next
+    notOpened, // the first message's long text was stopped with Esc: the list as it was, no write
 };
 
 // Shows record `readerIndex` (1 to the index's count) on page 2, which the caller has made a copy

@@ -4,6 +4,7 @@
 
 #include "console/screen_kit.h"
 #include "msgbase/message_text.h"
+#include "screens/message_text_load.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ const char* yesNo(bool value) {
 
 // The values go on in this order on purpose: a long one covers what was written before it
 // (a 61-byte subject runs over the bar and into the flag labels), never what comes after.
-void drawBoxValues(Console& console, RunState& state, const OpenConference& conference,
-                   const MessageView& view, std::int32_t messageNumber, int readerIndex) {
+void drawBoxValues(Console& console, const OpenConference& conference, const MessageView& view,
+                   int readerIndex) {
     const MessageIndex& index = conference.index;
     writeText(console, 1, valueColumn, index.conferenceName, 14, 0);
     auto at = static_cast<std::size_t>(readerIndex - 1);
@@ -62,7 +63,6 @@ void drawBoxValues(Console& console, RunState& state, const OpenConference& conf
     writeText(console, 3, valueColumn, view.fromText, 14, 0);
     writeText(console, 4, valueColumn, view.toText, 14, 0);
     writeText(console, 5, valueColumn, view.subjectText, 14, 0);
-    state.highestRead = std::max(state.highestRead, messageNumber);
     writeText(console, 6, valueColumn,
               view.numberText + " (" + std::to_string(readerIndex) + " of " +
                   std::to_string(index.count()) + ") ",
@@ -82,6 +82,7 @@ MessageView viewOf(const MessageHeader& header, std::uint8_t statusFlags) {
     view.toText = cutHeaderText(header.toName, nameUncutLength);
     view.subjectText = cutHeaderText(header.subject, textFieldSize);
     view.messageDate = header.dateStamp;
+    view.messageNumber = header.messageNumber;
     view.numberText = std::to_string(header.messageNumber);
     view.hasReplyTo = header.replyTo != 0;
     if (view.hasReplyTo) view.replyToText = std::to_string(header.replyTo);
@@ -121,28 +122,31 @@ int quoteColour(std::string_view line) {
     return 11;
 }
 
-MessageView openMessage(Console& console, RunState& state, OpenConference& conference,
-                        int readerIndex) {
+std::optional<MessageView> readMessage(Console& console, const RunState& state,
+                                       OpenConference& conference, int readerIndex) {
     // The status byte is read on its own before the record, each through a fresh open, so the
     // flags shown are the ones on disk now even while the board rewrites the file.
     conference.headers = reopenHeaderFile(state, conference);
     std::uint8_t statusFlags = readStatusFlags(conference.headers, readerIndex);
     conference.headers = reopenHeaderFile(state, conference);
     MessageHeader header = readHeader(conference.headers, readerIndex);
-    conference.position = positionOfIndex(conference.index.count(), readerIndex);
 
     MessageView view = viewOf(header, statusFlags);
+    std::optional<MessageLines> lines = loadMessageText(console, state, header);
+    if (!lines) return std::nullopt;
+    view.lines = std::move(*lines);
+    setFirstPage(view);
+    return view;
+}
+
+void drawMessage(Console& console, const RunState& state, const OpenConference& conference,
+                 const MessageView& view, int readerIndex) {
     drawStatusLine(console, state.dateText);
     for (int row = 1; row <= lastTextRow; ++row)
         writeRepeated(console, row, 1, ' ', screenColumns, 0, 0);
     drawBoxFrame(console);
-    drawBoxValues(console, state, conference, view, header.messageNumber, readerIndex);
-
-    view.lines = loadMessageLines(state.messageBaseDir, state.conferenceNumber, header.textOffset,
-                                  header.textLength);
-    setFirstPage(view);
+    drawBoxValues(console, conference, view, readerIndex);
     drawTextPage(console, view);
-    return view;
 }
 
 void drawTextPage(Console& console, const MessageView& view) {

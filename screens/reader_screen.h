@@ -3,6 +3,7 @@
 // the wait for a key. The reader's commands (screens/reader.cpp) move between messages and pages
 // and call these to draw.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/keys.h"
@@ -21,6 +22,7 @@ struct MessageView {
     std::string toText;
     std::string subjectText;
     std::string messageDate; // all 15 bytes, exactly as stored
+    std::int32_t messageNumber = 0;
     std::string numberText;
     bool hasReplyTo = false;
     std::string replyToText; // only when hasReplyTo
@@ -45,11 +47,17 @@ std::string cutHeaderText(const TextField& field, std::size_t uncutLength);
 // (a ">" only when no "<" stands among the first three), 11 otherwise.
 int quoteColour(std::string_view line);
 
-// Reads record `readerIndex` (status byte first, each through a fresh open of the header file),
-// raises highestRead to its number when that is higher, and draws the whole reader screen with
-// the first text page.
-MessageView openMessage(Console& console, RunState& state, OpenConference& conference,
-                        int readerIndex);
+// Reads record `readerIndex` (status byte first, each through a fresh open of the header file)
+// and its text, set on its first page. A text too long to read at once is read under a notice
+// that shows how far it has got; nothing comes back when the user stopped it with Esc, and the
+// screen is then as it was. A text too large for memory is a file error of the text file.
+std::optional<MessageView> readMessage(Console& console, const RunState& state,
+                                       OpenConference& conference, int readerIndex);
+
+// The whole reader screen for the message read from record `readerIndex`: the status line, the
+// header box and the text page.
+void drawMessage(Console& console, const RunState& state, const OpenConference& conference,
+                 const MessageView& view, int readerIndex);
 
 // Blanks the text rows and draws the lines topLine to bottomLine, each cut at the screen's edge.
 void drawTextPage(Console& console, const MessageView& view);

@@ -1,0 +1,61 @@
+#include "screens/long_work.h"
+
+#include "console/screen_kit.h"
+
+namespace {
+
+// Below this work is too short to be worth watching, and no key is read.
+constexpr std::int64_t slowWorkMs = 500;
+
+constexpr int noticeTop = 11;
+constexpr int noticeLeft = 25;
+constexpr int noticeWidth = 28;
+constexpr int noticeBottomRow = noticeTop + 2;
+
+void drawProgress(Console& console, int percent) {
+    writeRepeated(console, noticeBottomRow, noticeLeft + 1, 196, noticeWidth, 15, 0);
+    std::string text = " " + std::to_string(percent) + "% loaded, Esc stops ";
+    int column = noticeLeft + 1 + (noticeWidth - static_cast<int>(text.size())) / 2;
+    writeText(console, noticeBottomRow, column, text, 15, 0);
+}
+
+} // namespace
+
+void showLongWorkNotice(Console& console, const std::string& title, int titleColumn) {
+    openOverlay(console);
+    drawWindow(console, 15, 0, noticeTop, 1, noticeLeft, noticeWidth);
+    writeText(console, noticeTop + 1, titleColumn, title, 30, 0);
+    showScreenNow(console);
+}
+
+LongWork startLongWork(Console& console) {
+    return LongWork{console.backend->steadyMilliseconds(), false, -1, {}};
+}
+
+bool noticeWanted(Console& console, const LongWork& work) {
+    return work.slow || console.backend->steadyMilliseconds() - work.startedMs >= slowWorkMs;
+}
+
+bool longWorkStopped(Console& console, LongWork& work, int percent) {
+    if (!work.slow && console.backend->steadyMilliseconds() - work.startedMs < slowWorkMs)
+        return false;
+    work.slow = true;
+    if (percent != work.shownPercent) {
+        drawProgress(console, percent);
+        showScreenNow(console);
+        work.shownPercent = percent;
+    }
+    for (;;) {
+        Input input = console.backend->pollInput();
+        if (input.kind == InputKind::end) throw ProgramEnding{input.endStatus};
+        if (input.kind != InputKind::key) return false;
+        if (input.key == keyEsc) return true;
+        work.typedAhead.push_back(input.key);
+    }
+}
+
+void giveBackTypedKeys(Console& console, LongWork& work) {
+    for (auto key = work.typedAhead.rbegin(); key != work.typedAhead.rend(); ++key)
+        console.backend->unreadKey(*key);
+    work.typedAhead.clear();
+}

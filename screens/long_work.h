@@ -1,0 +1,34 @@
+#pragma once
+// Work that can take long (reading a huge header file or message text): past half a second it
+// shows how far it has got on its notice and can be stopped with Esc. Keys typed meanwhile are
+// given back once the work is done, for the screen that comes next; short work reads no input.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/page.h"
+
+struct LongWork {
+    std::int64_t startedMs = 0;
+    bool slow = false;
+    int shownPercent = -1;
+    std::vector<Key> typedAhead;
+};
+
+// The notice's window on an overlay, its title blinking in the middle, sent to the terminal now.
+void showLongWorkNotice(Console& console, const std::string& title, int titleColumn);
+
+LongWork startLongWork(Console& console);
+
+// Called between pieces of the work. Once it has run half a second: draws `percent` on the
+// notice's bottom line (the caller has shown the notice by then, see `noticeWanted`) and reads
+// what was typed. True when the user pressed Esc, which stops the work. A signal that ends the
+// program ends the work too (ProgramEnding).
+bool longWorkStopped(Console& console, LongWork& work, int percent);
+
+// True once the work is slow enough for a notice that is only shown when needed.
+bool noticeWanted(Console& console, const LongWork& work);
+
+// The keys typed during the work, back in the input for whatever comes next.
+void giveBackTypedKeys(Console& console, LongWork& work);
