@@ -14,7 +14,7 @@ RunState startUp(Console& console, const ReaderConfig& config) {
     state.messageBaseDir = config.messageBaseDir;
     state.updateLastRead = config.updateLastRead;
     state.dateText = buildDateText(console.backend->now());
-    showPage(console, 0);
+    showLayer(console, Layer::background);
     setCursorVisible(console, false);
     paintBackground(console);
     return state;
@@ -25,13 +25,15 @@ NextScreen runScreen(Console& console, RunState& state, NextScreen screen) {
     switch (screen) {
     case NextScreen::conferenceList: return runConferenceList(console, state);
     case NextScreen::messageList: return runMessageList(console, state);
+    case NextScreen::stay:
+    case NextScreen::redraw:
     case NextScreen::exit: break;
     }
     return NextScreen::exit;
 }
 
 void showClosingBox(Console& console) {
-    showPage(console, 0);
+    showLayer(console, Layer::background);
     drawWindow(console, 15, 0, 11, 3, 17, 46);
     writeText(console, 13, 19, "Thank you for using ", 15, 0);
     writeText(console, 13, 39, "VeyOfflineMessageReader", 11, 0);

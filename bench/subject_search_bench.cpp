@@ -61,8 +61,8 @@ double plusSeconds(const std::string& prefix) {
     Console console = makeConsole(backend);
     RunState state;
     state.messageBaseDir = prefix;
-    state.conferenceNumber = 1;
     OpenConference conference;
+    conference.index.conferenceNumber = 1;
     conference.headers = openHeaderFile(prefix, 1);
     int count = headerCount(conference.headers);
     for (int i = 1; i <= count; ++i)
@@ -70,15 +70,15 @@ double plusSeconds(const std::string& prefix) {
     conference.index.readMarks.assign(static_cast<std::size_t>(count), noMark);
     conference.index.selectMarks.assign(static_cast<std::size_t>(count), noMark);
     conference.position = positionOfIndex(count, 1);
-    copyPage(console, 1, 2);
-    showPage(console, 2);
+    layOver(console, Layer::list);
 
     Clock::time_point start, end;
     backend.then([&] { start = Clock::now(); });
     backend.press("+");
     backend.then([&] { end = Clock::now(); });
     backend.press(keyEsc);
-    runReader(console, state, conference, 1);
+    std::int32_t highestRead = 0;
+    runReader(console, state, Reading{conference, highestRead, 1});
     if (backend.bells != 1) std::fprintf(stderr, "bench: the search found a match\n");
     return std::chrono::duration<double>(end - start).count();
 }

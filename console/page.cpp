@@ -30,12 +30,23 @@ const Page& activePage(const Console& console) {
     return console.pages[console.activePage];
 }
 
-void copyPage(Console& console, int from, int to) {
-    console.pages[to] = console.pages[from];
+namespace {
+
+int pageOf(Layer layer) {
+    return static_cast<int>(layer);
 }
 
-void showPage(Console& console, int page) {
-    console.activePage = page;
+} // namespace
+
+void showLayer(Console& console, Layer layer) {
+    console.activePage = pageOf(layer);
+}
+
+void layOver(Console& console, Layer below) {
+    int page = pageOf(below);
+    if (page + 1 >= pageCount) throw std::logic_error("no layer above the top one");
+    console.pages[page + 1] = console.pages[page];
+    console.activePage = page + 1;
 }
 
 void clearActivePage(Console& console) {
@@ -45,13 +56,13 @@ void clearActivePage(Console& console) {
 void openOverlay(Console& console) {
     // Only four pages exist: an overlay past the top one is a fault in the program itself.
     if (console.activePage + 1 >= pageCount) throw std::logic_error("no page for another overlay");
-    copyPage(console, console.activePage, console.activePage + 1);
-    showPage(console, console.activePage + 1);
+    console.pages[console.activePage + 1] = console.pages[console.activePage];
+    ++console.activePage;
 }
 
 void closeOverlay(Console& console) {
     if (console.activePage == 0) throw std::logic_error("no overlay to close");
-    showPage(console, console.activePage - 1);
+    --console.activePage;
 }
 
 void writeText(Console& console, int row, int column, std::string_view text, int fg, int bg) {

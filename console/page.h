@@ -49,14 +49,25 @@ struct Console {
 
 Console makeConsole(ConsoleBackend& backend);
 
+// The pages carry the screens in layers, each drawn over a copy of the one below: the bare
+// background; a list (the conference list, the message list, or a list of search results) or
+// the notice over it; the reader, or a window over a list; a window over the reader. Showing a
+// lower layer again brings back what it held, with no redraw.
+enum class Layer { background, list, reader, readerOverlay };
+
 Page& activePage(Console& console);
 const Page& activePage(const Console& console);
-void copyPage(Console& console, int from, int to);
-void showPage(Console& console, int page);
 void clearActivePage(Console& console);
 
-// Overlays stack one page up: opening copies the shown page to the next and shows that; closing
-// shows the page below again, which was never written meanwhile, so nothing needs redrawing.
+// Shows a layer as it was left; the layers above it stop showing.
+void showLayer(Console& console, Layer layer);
+// Starts the layer above `below` as a copy of it and shows it: a screen or window is drawn over
+// what `below` shows, whatever is shown now.
+void layOver(Console& console, Layer below);
+
+// Overlays stack one layer up from the one shown: opening copies it to the next and shows that;
+// closing shows the one below again, which was never written meanwhile, so nothing needs
+// redrawing.
 void openOverlay(Console& console);
 void closeOverlay(Console& console);
 

@@ -1,7 +1,5 @@
 #include "screens/conference_list.h"
 
-#include <optional>
-
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
@@ -72,46 +70,47 @@ void showHelp(Console& console) {
     closeOverlay(console);
 }
 
-// Hands the chosen conference to the message list: the run state points at it and holds its
-// stored last-read number, the conference file is closed and the bare background is shown.
+// Hands the chosen conference to the message list: the run state names it by its number and
+// holds its stored last-read number, the conference file is closed and the bare background is
+// shown.
 NextScreen selectConference(Console& console, RunState& state, ConferenceList& list,
                             const ListPosition& chosen, std::int32_t lastRead) {
     remember(state, chosen);
+    state.conferenceNumber = currentIndex(chosen);
     state.startNumber = lastRead;
     state.highestRead = lastRead;
     closeConferenceFile(list.conferences);
-    showPage(console, 0);
+    showLayer(console, Layer::background);
     return NextScreen::messageList;
 }
 
 // Enter: the conference under the bar, as the drawn page counted it.
-std::optional<NextScreen> enterHighlighted(Console& console, RunState& state,
-                                           ConferenceList& list) {
+NextScreen enterHighlighted(Console& console, RunState& state, ConferenceList& list) {
     int row = list.position.row - 1;
     if (list.shown.messageCount[row] == 0) {
         showEmptyConferenceNotice(console);
-        return std::nullopt;
+        return NextScreen::stay;
     }
     return selectConference(console, state, list, list.position, list.shown.lastRead[row]);
 }
 
 // Alt-G: a conference by its number. A fractional number stands for its whole part, so the text
 // is read only up to its first non-digit.
-std::optional<NextScreen> gotoConference(Console& console, RunState& state, ConferenceList& list) {
+NextScreen gotoConference(Console& console, RunState& state, ConferenceList& list) {
     openOverlay(console);
     std::string text = promptConferenceNumber(console);
     closeOverlay(console);
     setCursorVisible(console, false);
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) return NextScreen::stay;
     long number = leadingNumber(text);
     if (number < 1 || number > list.position.count) {
         beep(console);
-        return std::nullopt;
+        return NextScreen::stay;
     }
     int chosen = static_cast<int>(number);
     if (readMessageCount(state.messageBaseDir, chosen) == 0) {
         showEmptyConferenceNotice(console);
-        return std::nullopt;
+        return NextScreen::stay;
     }
     std::int32_t lastRead = readLastRead(state.messageBaseDir, chosen, list.position.count);
     return selectConference(console, state, list, positionOfIndex(list.position.count, chosen),
@@ -132,8 +131,7 @@ ListMove moveFor(const Key& key, ListPosition& position) {
 } // namespace
 
 NextScreen runConferenceList(Console& console, RunState& state) {
-    copyPage(console, 0, 1);
-    showPage(console, 1);
+    layOver(console, Layer::background);
     drawConferenceListFrame(console, state.dateText);
 
     ConferenceList list;
@@ -148,7 +146,7 @@ NextScreen runConferenceList(Console& console, RunState& state) {
             closeConferenceFile(list.conferences);
             return NextScreen::exit;
         }
-        std::optional<NextScreen> next;
+        NextScreen next = NextScreen::stay;
         if (key == keyEnter) {
             next = enterHighlighted(console, state, list);
         } else if (key == keyAltG) {
@@ -164,6 +162,6 @@ NextScreen runConferenceList(Console& console, RunState& state) {
             if (move == ListMove::moveBar) moveConferenceBar(console, oldRow, list.position.row);
             if (move == ListMove::drawPage) drawPage(console, state, list);
         }
-        if (next) return *next;
+        if (next != NextScreen::stay) return next;
     }
 }

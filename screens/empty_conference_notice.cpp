@@ -5,11 +5,12 @@
 
 void showEmptyConferenceNotice(Console& console) {
     beep(console);
-    copyPage(console, 1, 2);
-    showPage(console, 2);
+    // Over the conference list, also when the message list found the conference empty after
+    // the conference list had handed it over and shown the background.
+    layOver(console, Layer::list);
     drawWindow(console, 15, 4, 10, 3, 25, 29);
     writeText(console, 12, 27, "This message area is empty!", 15, 4);
     drawPressAnyKey(console, 14, 33);
     waitForAnyKey(console);
-    showPage(console, 1);
+    showLayer(console, Layer::list);
 }

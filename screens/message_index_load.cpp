@@ -14,7 +14,7 @@ void showLoadingNotice(Console& console) {
     showLongWorkNotice(console, "Loading Header Information", 27);
 }
 
-LoadOutcome loadMessageIndex(Console& console, OpenConference& conference) {
+NextScreen loadMessageIndex(Console& console, OpenConference& conference) {
     MessageIndex& index = conference.index;
     int count = headerCount(conference.headers);
     index.numbers.clear();
@@ -32,9 +32,9 @@ LoadOutcome loadMessageIndex(Console& console, OpenConference& conference) {
             index.numbers.push_back(
                 decodeMessageNumber(std::string_view(block).substr(at, headerRecordSize)));
         int percent = static_cast<int>(std::int64_t{index.count()} * 100 / count);
-        if (longWorkStopped(console, work, percent)) return LoadOutcome::abandoned;
+        if (longWorkStopped(console, work, percent)) return NextScreen::conferenceList;
     }
     giveBackTypedKeys(console, work);
     index.highestNumberText = count > 0 ? rightAligned(index.numbers.back(), 6) : std::string();
-    return LoadOutcome::loaded;
+    return NextScreen::stay;
 }

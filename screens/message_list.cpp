@@ -28,26 +28,32 @@ void readConferenceName(const RunState& state, MessageIndex& index) {
     closeConferenceFile(conferences);
 }
 
-// What the list does after a key that hands the conference to the reader.
-enum class ListNext { keepWaiting, leave };
+// Leaving the conference forgets its index with every mark; nothing is written to the last-read
+// file on this way out.
+NextScreen leaveConference(Console& console, OpenConference& conference) {
+    releaseMessageIndex(conference);
+    showLayer(console, Layer::background);
+    return NextScreen::conferenceList;
+}
 
-// The reader works on a copy of the list on page 2. Back from it, the list shows the page of the
-// message it showed last; when it has left the conference, it has closed the file and shown page
-// 0 itself.
-ListNext readMessage(Console& console, RunState& state, OpenConference& conference, int index) {
+// The reader works on a copy of the list laid over it. Back from it, the list shows the page of
+// the message it showed last; past either end of the conference, the conference is left.
+NextScreen readMessage(Console& console, RunState& state, OpenConference& conference, int index) {
     ListPosition before = conference.position;
     conference.position = positionOfIndex(conference.index.count(), index);
-    openOverlay(console);
-    ReaderExit exit = runReader(console, state, conference, index);
-    if (exit == ReaderExit::leaveConference) return ListNext::leave;
-    if (exit == ReaderExit::notOpened) {
+    layOver(console, Layer::list);
+    Reading reading{conference, state.highestRead, index, NextScreen::redraw,
+                    NextScreen::conferenceList};
+    NextScreen next = runReader(console, state, reading);
+    if (next == NextScreen::conferenceList) return leaveConference(console, conference);
+    if (next == NextScreen::stay) {
+        // The first message was never shown: the list as it was.
         conference.position = before;
-        closeOverlay(console);
-        return ListNext::keepWaiting;
+        showLayer(console, Layer::list);
+        return NextScreen::stay;
     }
-    showPage(console, 1);
     drawListPage(console, conference);
-    return ListNext::keepWaiting;
+    return NextScreen::stay;
 }
 
 void moveBar(Console& console, OpenConference& conference, ListMove (*move)(ListPosition&)) {
@@ -79,25 +85,25 @@ void clearMarks(Console& console, OpenConference& conference) {
 
 // The number typed is a message number as stored, not a place in the list; nothing typed does
 // nothing, a number no message carries beeps.
-ListNext goToNumber(Console& console, RunState& state, OpenConference& conference) {
+NextScreen goToNumber(Console& console, RunState& state, OpenConference& conference) {
     openOverlay(console);
     std::string text = promptMessageNumber(console);
     closeOverlay(console);
     setCursorVisible(console, false);
-    if (text.empty()) return ListNext::keepWaiting;
+    if (text.empty()) return NextScreen::stay;
     int index = findMessageNumber(conference.index, leadingNumber(text));
     if (index == 0) {
         beep(console);
-        return ListNext::keepWaiting;
+        return NextScreen::stay;
     }
     return readMessage(console, state, conference, index);
 }
 
-ListNext readFirstMarked(Console& console, RunState& state, OpenConference& conference) {
+NextScreen readFirstMarked(Console& console, RunState& state, OpenConference& conference) {
     int index = findMarked(conference.index, 0, SearchDirection::forward);
     if (index == 0) {
         beep(console);
-        return ListNext::keepWaiting;
+        return NextScreen::stay;
     }
     return readMessage(console, state, conference, index);
 }
@@ -105,34 +111,30 @@ ListNext readFirstMarked(Console& console, RunState& state, OpenConference& conf
 } // namespace
 
 NextScreen runMessageList(Console& console, RunState& state) {
-    state.conferenceNumber = (state.conferencePage - 1) * listPageRows + state.conferenceRow;
     OpenConference conference;
     conference.headers = openHeaderFile(state.messageBaseDir, state.conferenceNumber);
     if (headerCount(conference.headers) == 0) {
         showEmptyConferenceNotice(console);
         return NextScreen::conferenceList;
     }
-    if (openMessageList(console, state, conference) == LoadOutcome::abandoned)
+    if (openMessageList(console, state, conference) != NextScreen::stay)
         return NextScreen::conferenceList;
     return messageListKeyLoop(console, state, conference);
 }
 
-LoadOutcome openMessageList(Console& console, const RunState& state, OpenConference& conference) {
+NextScreen openMessageList(Console& console, const RunState& state, OpenConference& conference) {
     MessageIndex& index = conference.index;
     index.conferenceNumber = state.conferenceNumber;
     index.conferenceNumberText = fourDigits(state.conferenceNumber);
     readConferenceName(state, index);
     layOutMessageList(console, state.dateText, index);
     showLoadingNotice(console);
-    if (loadMessageIndex(console, conference) == LoadOutcome::abandoned) {
-        releaseMessageIndex(conference);
-        showPage(console, 0);
-        return LoadOutcome::abandoned;
-    }
+    if (loadMessageIndex(console, conference) != NextScreen::stay)
+        return leaveConference(console, conference);
     closeOverlay(console);
     conference.position = findStartEntry(index, state.startNumber);
     drawListPage(console, conference);
-    return LoadOutcome::loaded;
+    return NextScreen::stay;
 }
 
 ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber) {
@@ -143,12 +145,9 @@ ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber)
 NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference& conference) {
     for (;;) {
         Key key = waitForKey(console);
-        ListNext next = ListNext::keepWaiting;
+        NextScreen next = NextScreen::stay;
         if (key == keyEsc) {
-            // Nothing is written to the last-read file on this way out.
-            releaseMessageIndex(conference);
-            showPage(console, 0);
-            return NextScreen::conferenceList;
+            return leaveConference(console, conference);
         } else if (key == keyUp) {
             moveBar(console, conference, moveUp);
         } else if (key == keyDown) {
@@ -176,7 +175,7 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
         } else if (key == keyAltD) {
             dropToShell(console);
         }
-        if (next == ListNext::leave) return NextScreen::conferenceList;
+        if (next != NextScreen::stay) return next;
     }
 }
 

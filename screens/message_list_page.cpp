@@ -40,8 +40,7 @@ void drawConferenceName(Console& console, const std::string& name) {
 } // namespace
 
 void layOutMessageList(Console& console, const std::string& dateText, const MessageIndex& index) {
-    copyPage(console, 0, 1);
-    showPage(console, 1);
+    layOver(console, Layer::background);
     writeRepeated(console, 2, 23, 180, 1, 1, 0);
     writeRepeated(console, 2, 24, ' ', 33, 1, 0);
     writeRepeated(console, 2, 57, 195, 1, 1, 0);

@@ -46,10 +46,10 @@ std::optional<std::string> readInPieces(Console& console, const MessageTextFile&
 
 } // namespace
 
-std::optional<MessageLines> loadMessageText(Console& console, const RunState& state,
-                                            const MessageHeader& header) {
-    MessageTextFile source = openMessageText(state.messageBaseDir, state.conferenceNumber,
-                                             header.textOffset, header.textLength);
+std::optional<MessageLines> loadMessageText(Console& console, const BoardDirectory& board,
+                                            int conferenceNumber, const MessageHeader& header) {
+    MessageTextFile source =
+        openMessageText(board, conferenceNumber, header.textOffset, header.textLength);
     try {
         if (source.size() <= longTextBytes) {
             std::string text;

@@ -7,7 +7,6 @@
 #include "console/page.h"
 #include "msgbase/header_file.h"
 #include "msgbase/message_text.h"
-#include "screens/run_state.h"
 
 // Texts above this are read in pieces under a notice.
 inline constexpr std::int64_t longTextBytes = std::int64_t{64} << 20;
@@ -15,5 +14,5 @@ inline constexpr std::int64_t longTextBytes = std::int64_t{64} << 20;
 // The text of the message `header` describes, in the open conference. Nothing when the user
 // stopped a long read with Esc. A text that cannot be held in memory is a FileError of the text
 // file, as any other failure to read it.
-std::optional<MessageLines> loadMessageText(Console& console, const RunState& state,
-                                            const MessageHeader& header);
+std::optional<MessageLines> loadMessageText(Console& console, const BoardDirectory& board,
+                                            int conferenceNumber, const MessageHeader& header);

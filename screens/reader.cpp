@@ -19,53 +19,51 @@ namespace {
 
 struct Reader {
     Console& console;
-    RunState& state;
-    OpenConference& conference;
+    const RunState& state;
+    const Reading& reading;
     int readerIndex;
     MessageView view;
     // highestRead as it stood at the last wait: a message counts as read once it was on screen,
-    // not when its header was drawn before its text could be read.
+    // not when its header was read before its text could be.
     std::optional<std::int32_t> shownHighestRead;
 
-    int count() const { return conference.index.count(); }
+    OpenConference& conference() const { return reading.conference; }
+    int count() const { return reading.conference.index.count(); }
 };
-
-// What a command leaves the loop to do next.
-enum class Step { stay, backToList, leaveConference, notOpened };
 
 // The message read becomes the one on screen: it counts towards the pointer, the list's place
 // follows it, and the screen shows it.
 void showMessage(Reader& reader, int index, MessageView view) {
     reader.readerIndex = index;
     reader.view = std::move(view);
-    reader.conference.position = positionOfIndex(reader.count(), index);
-    reader.state.highestRead = std::max(reader.state.highestRead, reader.view.messageNumber);
-    drawMessage(reader.console, reader.state, reader.conference, reader.view, index);
+    reader.conference().position = positionOfIndex(reader.count(), index);
+    reader.reading.highestRead = std::max(reader.reading.highestRead, reader.view.messageNumber);
+    drawMessage(reader.console, reader.state, reader.conference(), reader.view, index);
 }
 
 // False when the user stopped reading a long text: the message on screen stays.
 bool moveTo(Reader& reader, int index) {
     std::optional<MessageView> view =
-        readMessage(reader.console, reader.state, reader.conference, index);
+        readMessage(reader.console, reader.state, reader.conference(), index);
     if (!view) return false;
     showMessage(reader, index, std::move(*view));
     return true;
 }
 
-Step moveNext(Reader& reader) {
-    if (reader.readerIndex >= reader.count()) return Step::leaveConference;
+NextScreen moveNext(Reader& reader) {
+    if (reader.readerIndex >= reader.count()) return reader.reading.afterPastEnd;
     moveTo(reader, reader.readerIndex + 1);
-    return Step::stay;
+    return NextScreen::stay;
 }
 
-Step movePrevious(Reader& reader) {
-    if (reader.readerIndex <= 1) return Step::leaveConference;
+NextScreen movePrevious(Reader& reader) {
+    if (reader.readerIndex <= 1) return reader.reading.afterPastEnd;
     moveTo(reader, reader.readerIndex - 1);
-    return Step::stay;
+    return NextScreen::stay;
 }
 
-// The paging commands keep pages as fixed blocks of fifteen lines; each says whether the page
-// changed and must be drawn.
+// Pages are fixed blocks of fifteen lines; each turn says whether the page changed and must be
+// drawn.
 bool pageDown(MessageView& view) {
     if (view.bottomLine == view.lineCount() || view.textPage == view.textPageCount) return false;
     ++view.textPage;
@@ -86,14 +84,15 @@ bool pageUp(MessageView& view) {
     return true;
 }
 
-Step enterKey(Reader& reader) {
-    MessageView& view = reader.view;
-    if (view.textPage + 1 > view.textPageCount) return moveNext(reader);
-    ++view.textPage;
-    view.topLine = view.bottomLine + 1;
-    view.bottomLine = std::min(view.topLine + textPageLines - 1, view.lineCount());
-    drawTextPage(reader.console, view);
-    return Step::stay;
+void turnPage(Reader& reader, bool (*turn)(MessageView&)) {
+    if (turn(reader.view)) drawTextPage(reader.console, reader.view);
+}
+
+// Enter pages down, and on the last page goes on to the next message.
+NextScreen enterKey(Reader& reader) {
+    if (!pageDown(reader.view)) return moveNext(reader);
+    drawTextPage(reader.console, reader.view);
+    return NextScreen::stay;
 }
 
 void moveOrBeep(Reader& reader, int found) {
@@ -104,12 +103,12 @@ void moveOrBeep(Reader& reader, int found) {
 }
 
 void searchSameSubject(Reader& reader, SearchDirection direction) {
-    moveOrBeep(reader, findSameSubject(reader.conference.headers, reader.count(),
+    moveOrBeep(reader, findSameSubject(reader.conference().headers, reader.count(),
                                        reader.readerIndex, direction, reader.view.subjectText));
 }
 
 void searchMarked(Reader& reader, SearchDirection direction) {
-    moveOrBeep(reader, findMarked(reader.conference.index, reader.readerIndex, direction));
+    moveOrBeep(reader, findMarked(reader.conference().index, reader.readerIndex, direction));
 }
 
 void gotoMessageNumber(Reader& reader) {
@@ -119,31 +118,28 @@ void gotoMessageNumber(Reader& reader) {
     closeOverlay(console);
     setCursorVisible(console, false);
     if (text.empty()) return;
-    int found = findMessageNumber(reader.conference.index, leadingNumber(text));
+    int found = findMessageNumber(reader.conference().index, leadingNumber(text));
     if (found == 0) {
         beep(console);
         return;
     }
-    std::optional<MessageView> view = readMessage(console, reader.state, reader.conference, found);
+    std::optional<MessageView> view =
+        readMessage(console, reader.state, reader.conference(), found);
     if (!view) return;
     // The new message is drawn over a fresh copy of the list's screen.
-    showPage(console, 1);
-    copyPage(console, 1, 2);
-    showPage(console, 2);
+    layOver(console, Layer::list);
     showMessage(reader, found, std::move(*view));
 }
 
-Step command(Reader& reader, const Key& key) {
-    if (key == keyEsc) return Step::backToList;
+NextScreen command(Reader& reader, const Key& key) {
+    if (key == keyEsc) return reader.reading.afterEsc;
     if (key == keyEnter) return enterKey(reader);
+    if (key == keyRight) return moveNext(reader);
+    if (key == keyLeft) return movePrevious(reader);
     if (key == keyPgDn) {
-        if (pageDown(reader.view)) drawTextPage(reader.console, reader.view);
+        turnPage(reader, pageDown);
     } else if (key == keyPgUp) {
-        if (pageUp(reader.view)) drawTextPage(reader.console, reader.view);
-    } else if (key == keyRight) {
-        return moveNext(reader);
-    } else if (key == keyLeft) {
-        return movePrevious(reader);
+        turnPage(reader, pageUp);
     } else if (key == keyHome) {
         moveTo(reader, 1);
     } else if (key == keyEnd) {
@@ -159,34 +155,33 @@ Step command(Reader& reader, const Key& key) {
     } else if (key == "<") {
         searchMarked(reader, SearchDirection::backward);
     } else if (key == keyAltS) {
-        saveMessage(reader.console, reader.view, reader.conference.index);
+        saveMessage(reader.console, reader.view, reader.conference().index);
     } else if (key == keyAltG) {
         gotoMessageNumber(reader);
     } else if (key == keyAltD) {
         dropToShell(reader.console);
     }
-    return Step::stay;
+    return NextScreen::stay;
 }
 
-void writePointer(const Reader& reader) {
-    writeLastRead(reader.state.messageBaseDir, reader.state.conferenceNumber,
-                  reader.state.highestRead, reader.state.updateLastRead);
+void writePointer(const Reader& reader, std::int32_t highestRead) {
+    writeLastRead(reader.state.messageBaseDir, reader.conference().index.conferenceNumber,
+                  highestRead, reader.state.updateLastRead);
 }
 
-ReaderExit endBackToList(Reader& reader) {
-    reader.conference.position = positionOfIndex(reader.count(), reader.readerIndex);
-    writePointer(reader);
-    showPage(reader.console, 1);
-    return ReaderExit::backToList;
+// Every way out leaves the list's place on the message shown last and the pointer written.
+NextScreen leaveReader(Reader& reader, NextScreen next) {
+    reader.conference().position = positionOfIndex(reader.count(), reader.readerIndex);
+    writePointer(reader, reader.reading.highestRead);
+    showLayer(reader.console, Layer::list);
+    return next;
 }
 
-ReaderExit leaveConferenceFromReader(Reader& reader) {
-    closeHeaderFile(reader.conference.headers);
-    showPage(reader.console, 1);
-    showPage(reader.console, 0);
-    reader.conference.index = MessageIndex{};
-    writePointer(reader);
-    return ReaderExit::leaveConference;
+// The mark that the list shows for a message seen, set before every wait, so the list shows it
+// read however the reader ends.
+void markShownRead(Reader& reader) {
+    reader.conference().index.readMarks[static_cast<std::size_t>(reader.readerIndex - 1)] =
+        readMarkCharacter;
 }
 
 // A board file that can no longer be read ends the program from the middle of the reader. What
@@ -196,26 +191,34 @@ ReaderExit leaveConferenceFromReader(Reader& reader) {
 void writePointerBeforeFailing(const Reader& reader) {
     if (!reader.shownHighestRead) return;
     try {
-        writeLastRead(reader.state.messageBaseDir, reader.state.conferenceNumber,
-                      *reader.shownHighestRead, reader.state.updateLastRead);
+        writePointer(reader, *reader.shownHighestRead);
     } catch (const FileError&) {
     }
 }
 
-Step readUntilExit(Reader& reader) {
+// A signal or a lost terminal ends the program from whichever wait it was in; what was read so
+// far must not be lost, so the pointer is written as Esc would write it. The ending is what the
+// program reports, also when that write fails.
+void writePointerBeforeEnding(Reader& reader) {
+    reader.conference().position = positionOfIndex(reader.count(), reader.readerIndex);
     try {
-        if (!moveTo(reader, reader.readerIndex)) return Step::notOpened;
+        writePointer(reader, reader.reading.highestRead);
+    } catch (const FileError&) {
+    }
+}
+
+// The way out the user took, or stay when the first message was never shown.
+NextScreen readUntilExit(Reader& reader) {
+    try {
+        if (!moveTo(reader, reader.readerIndex)) return NextScreen::stay;
         for (;;) {
-            reader.shownHighestRead = reader.state.highestRead;
-            Key key = readerKeyWait(reader.console, reader.conference, reader.readerIndex);
-            Step step = command(reader, key);
-            if (step != Step::stay) return step;
+            reader.shownHighestRead = reader.reading.highestRead;
+            markShownRead(reader);
+            NextScreen next = command(reader, waitForKey(reader.console));
+            if (next != NextScreen::stay) return next;
         }
     } catch (const ProgramEnding&) {
-        // A signal or a lost terminal ends the program from whichever wait it was in; what was
-        // read so far must not be lost, so the pointer is written as Esc would write it.
-        reader.conference.position = positionOfIndex(reader.count(), reader.readerIndex);
-        writePointer(reader);
+        writePointerBeforeEnding(reader);
         throw;
     } catch (const FileError&) {
         writePointerBeforeFailing(reader);
@@ -225,11 +228,9 @@ Step readUntilExit(Reader& reader) {
 
 } // namespace
 
-ReaderExit runReader(Console& console, RunState& state, OpenConference& conference,
-                     int readerIndex) {
-    Reader reader{console, state, conference, readerIndex, {}, {}};
-    Step step = readUntilExit(reader);
-    if (step == Step::notOpened) return ReaderExit::notOpened;
-    if (step == Step::backToList) return endBackToList(reader);
-    return leaveConferenceFromReader(reader);
+NextScreen runReader(Console& console, const RunState& state, const Reading& reading) {
+    Reader reader{console, state, reading, reading.firstIndex, {}, {}};
+    NextScreen next = readUntilExit(reader);
+    if (next == NextScreen::stay) return NextScreen::stay;
+    return leaveReader(reader, next);
 }

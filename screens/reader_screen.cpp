@@ -24,7 +24,7 @@ const char* const flagLabels[boxRows] = {"Read     :", "Marked   :", "Echoed   :
 
 HeaderFile reopenHeaderFile(const RunState& state, OpenConference& conference) {
     closeHeaderFile(conference.headers);
-    return openHeaderFile(state.messageBaseDir, state.conferenceNumber);
+    return openHeaderFile(state.messageBaseDir, conference.index.conferenceNumber);
 }
 
 void drawBoxFrame(Console& console) {
@@ -132,7 +132,8 @@ std::optional<MessageView> readMessage(Console& console, const RunState& state,
     MessageHeader header = readHeader(conference.headers, readerIndex);
 
     MessageView view = viewOf(header, statusFlags);
-    std::optional<MessageLines> lines = loadMessageText(console, state, header);
+    std::optional<MessageLines> lines =
+        loadMessageText(console, state.messageBaseDir, conference.index.conferenceNumber, header);
     if (!lines) return std::nullopt;
     view.lines = std::move(*lines);
     setFirstPage(view);
@@ -158,9 +159,4 @@ void drawTextPage(Console& console, const MessageView& view) {
         int row = firstTextRow + line - view.topLine;
         writeText(console, row, 1, text.substr(0, screenColumns), quoteColour(text), 0);
     }
-}
-
-Key readerKeyWait(Console& console, OpenConference& conference, int readerIndex) {
-    conference.index.readMarks[static_cast<std::size_t>(readerIndex - 1)] = readMarkCharacter;
-    return waitForKey(console);
 }

@@ -61,7 +61,3 @@ void drawMessage(Console& console, const RunState& state, const OpenConference& 
 
 // Blanks the text rows and draws the lines topLine to bottomLine, each cut at the screen's edge.
 void drawTextPage(Console& console, const MessageView& view);
-
-// Marks the message as read before every wait, so the list shows it read however the reader
-// ends.
-Key readerKeyWait(Console& console, OpenConference& conference, int readerIndex);

@@ -12,11 +12,19 @@ struct RunState {
     // The conference list's place, kept for the whole run.
     int conferencePage = 1;
     int conferenceRow = 1;
-    // The chosen conference, from choosing it until it is left.
+    // The chosen conference, named by its number when it is chosen, until it is left.
     int conferenceNumber = 0;
     std::int32_t startNumber = 0; // its stored last-read number, where the list opens
     std::int32_t highestRead = 0; // the highest number the reader has shown since; only rises
 };
 
-// Where a screen hands control when its key loop ends.
-enum class NextScreen { conferenceList, messageList, exit };
+// Where control goes next: what every screen, key handler and long load answers. The program's
+// loop takes the screens; a screen that opened another (a list that opened the reader) takes
+// stay and redraw itself.
+enum class NextScreen {
+    stay,   // the screen that asked goes on as it is
+    redraw, // it goes on with its page drawn anew, since another screen was over it
+    conferenceList,
+    messageList,
+    exit,
+};

@@ -71,7 +71,7 @@ TEST(LongText, ALongTextIsReadUnderANoticeAndEscKeepsTheMessageOnScreen) {
     r.read(1);
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 13, "% loaded, Esc stops"));
-    ASSERT_EQ(r.exit, ReaderExit::backToList);
+    ASSERT_EQ(r.exit, NextScreen::redraw);
     EXPECT_EQ(currentIndex(r.conference.position), 1);
     EXPECT_EQ(r.state.highestRead, 10);
     EXPECT_EQ(r.conference.index.readMarks[1], noMark);

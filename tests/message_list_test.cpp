@@ -55,6 +55,7 @@ struct ListRun : Harness {
     void enter(int conference = 1, std::int32_t startNumber = 0) {
         state.conferencePage = (conference - 1) / 15 + 1;
         state.conferenceRow = conference - (state.conferencePage - 1) * 15;
+        state.conferenceNumber = conference;
         state.startNumber = startNumber;
         state.highestRead = startNumber;
         ended = run([&] { next = runMessageList(console, state); });
@@ -327,6 +328,25 @@ TEST(MessageList, MarksAndReadMarksAreGoneAfterLeavingAndEnteringAgain) {
     EXPECT_EQ(run.cell(1, 6, 6).ch, ' ');
 }
 
+// Moving past either end in the reader leaves the conference: the background is shown for the
+// conference list, and the conference's file and marks are gone.
+TEST(MessageList, TheReaderMovingPastEitherEndLeavesTheConference) {
+    for (const std::vector<Key>& keys : {std::vector<Key>{space, keyEnd, keyEnter, keyRight},
+                                         std::vector<Key>{space, keyEnter, keyLeft},
+                                         std::vector<Key>{space, keyEnd, keyEnter, keyEnter}}) {
+        ListRun run("conference-with-20-messages-read-past-its-end");
+        for (const Key& key : keys)
+            run.backend.press(key);
+        run.start(baseOf(messages(20)));
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.next, NextScreen::conferenceList);
+        EXPECT_EQ(run.console.activePage, 0);
+        run.enter();
+        EXPECT_EQ(run.cell(1, 6, 5).ch, ' ') << "the mark is gone";
+        EXPECT_EQ(run.cell(1, 6, 6).ch, ' ') << "and so is the read mark";
+    }
+}
+
 // The reader opens on page 2 on the record asked for; its Esc brings the list back on that
 // message.
 TEST(MessageList, EnterAltRAndAltGOpenTheReaderOnTheRightRecord) {
@@ -554,10 +574,9 @@ TEST(MessageList, AHeaderFileFoundEmptyOnEntryShowsTheEmptyNotice) {
     for (const Case& c : cases) {
         ListRun run("header-file-emptied");
         // The conference list leaves its page 1 as it stood and shows page 0.
-        copyPage(run.console, 0, 1);
-        showPage(run.console, 1);
+        layOver(run.console, Layer::background);
         writeText(run.console, 8, 10, "the conference list", 15, 0);
-        showPage(run.console, 0);
+        showLayer(run.console, Layer::background);
         Page conferenceList = run.console.pages[1];
         run.backend.then([&] {
             EXPECT_EQ(run.console.activePage, 2) << c.name;

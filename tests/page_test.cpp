@@ -18,12 +18,13 @@ TEST(Page, WritesClipAtTheScreenEdge) {
 TEST(Page, AnOverlayPastTheTopPageIsRefusedAtOnce) {
     HeadlessBackend backend;
     Console console = makeConsole(backend);
-    showPage(console, 1);
+    showLayer(console, Layer::list);
     openOverlay(console);
     openOverlay(console);
     EXPECT_EQ(console.activePage, 3);
     EXPECT_THROW(openOverlay(console), std::logic_error);
+    EXPECT_THROW(layOver(console, Layer::readerOverlay), std::logic_error);
     EXPECT_EQ(console.activePage, 3);
-    showPage(console, 0);
+    showLayer(console, Layer::background);
     EXPECT_THROW(closeOverlay(console), std::logic_error);
 }

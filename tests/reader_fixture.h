@@ -20,7 +20,7 @@ struct ReaderRun : Harness {
     BoardDir board;
     RunState state;
     OpenConference conference;
-    std::optional<ReaderExit> exit;
+    std::optional<NextScreen> exit;
     std::optional<int> endingStatus; // a ProgramEnding came out of the reader
 
     // Builds `base` and enters conference `conferenceNumber` (from 1) of it.
@@ -33,7 +33,6 @@ struct ReaderRun : Harness {
         state.messageBaseDir = board.prefix();
         state.updateLastRead = updateLastRead;
         state.dateText = "12/22/26";
-        state.conferenceNumber = conferenceNumber;
         state.startNumber = chosen.lastRead;
         state.highestRead = chosen.lastRead;
 
@@ -48,20 +47,21 @@ struct ReaderRun : Harness {
         index.conferenceName = chosen.name;
         conference.position = positionOfIndex(index.count(), 1);
 
-        showPage(console, 0);
+        showLayer(console, Layer::background);
         writeText(console, 1, 1, backgroundMarker, 7, 0);
-        copyPage(console, 0, 1);
-        showPage(console, 1);
+        layOver(console, Layer::background);
         writeText(console, 1, 1, listMarker, 15, 0);
     }
 
-    // Enters the reader on record `readerIndex` and runs it until it returns or the script ends.
+    // Enters the reader on record `readerIndex` as the message list opens it, and runs it until
+    // it returns or the script ends.
     void read(int readerIndex) {
-        copyPage(console, 1, 2);
-        showPage(console, 2);
+        layOver(console, Layer::list);
         run([&] {
             try {
-                exit = runReader(console, state, conference, readerIndex);
+                Reading reading{conference, state.highestRead, readerIndex, NextScreen::redraw,
+                                NextScreen::conferenceList};
+                exit = runReader(console, state, reading);
             } catch (const ProgramEnding& ending) {
                 endingStatus = ending.status;
             }

@@ -185,8 +185,7 @@ TEST(KeyWait, SleepsUntilTheNextSecondInsteadOfPolling) {
 TEST(KeyWait, OnlyTheStateAtAWaitReachesTheTerminal) {
     Harness h;
     writeText(h.console, 1, 1, "first", 7, 0);
-    copyPage(h.console, 0, 1);
-    showPage(h.console, 1);
+    layOver(h.console, Layer::background);
     writeText(h.console, 1, 1, "second", 7, 0);
     EXPECT_EQ(h.backend.presents, 0);
     h.backend.press(keyEsc);
