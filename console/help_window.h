@@ -7,23 +7,26 @@
 
 #include "console/page.h"
 
+// One row of a help window; the rows follow one another from the window's first inner row.
 struct HelpLine {
-    int row;
-    const char* key;         // the key label in 15 on 4; or the heading, when description is null
-    const char* description; // directly after the label, in 11 on 4
+    const char* key;                   // the key label; or the heading, with no description
+    const char* description = nullptr; // directly after the label
 };
 
 struct HelpWindow {
     int top, height, left, width; // as drawWindow takes them
     int titleColumn;
-    const char* title; // on the top frame line, 4 on 7
+    const char* title; // on the top frame line
     int textColumn;    // where labels and headings start
     std::vector<HelpLine> lines;
+    // Whether the wait for the closing key refreshes the clock's hour first, as the screen's own
+    // key wait does.
+    bool waitRefreshesHour = true;
 };
 
-// Draws the window with drawWindow in 15 on 4 and its texts; the caller opens the overlay first
-// and waits for the key.
-void drawHelpWindow(Console& console, const HelpWindow& window);
+// The window over the screen shown, until any key, which is not taken as a command; the screen
+// then shows again unchanged.
+void showHelpWindow(Console& console, const HelpWindow& window);
 
 // " Press any key " on a window's bottom frame line, in 4 on 7.
 void drawPressAnyKey(Console& console, int row, int column);

@@ -68,7 +68,10 @@ constexpr PromptBox conferenceNumberBox{15, 21, 27, "Conference Number:", 42, 6}
 constexpr PromptBox messageNumberBox{14, 21, 24, "Message Number:", 39, 6};
 constexpr PromptBox fileNameBox{15, 25, 20, "Filename:", 37, 8};
 
+// Every box comes up over the screen shown and goes again when the edit ends, with nothing
+// beneath redrawn.
 std::string runPrompt(Console& console, const PromptBox& box) {
+    openOverlay(console);
     drawWindow(console, box.frameFg, 0, promptTop, 1, box.left, box.innerWidth);
     writeText(console, promptRow, box.left + 2, box.label, 15, 0);
     LineEditor editor;
@@ -78,6 +81,7 @@ std::string runPrompt(Console& console, const PromptBox& box) {
     drawField(console, editor);
     showEditCursor(console, editor);
     editLine(console, editor);
+    closeOverlay(console);
     return editor.text;
 }
 

@@ -18,7 +18,8 @@ struct LineEditor {
 // Edits until Esc or Enter; both hand back the text typed so far, and the cursor is hidden.
 void editLine(Console& console, LineEditor& editor);
 
-// The boxes over the current screen; the caller has opened the overlay and closes it.
+// The boxes, each over the screen shown until the edit ends; they hand back the text typed, the
+// empty text when nothing was.
 std::string promptConferenceNumber(Console& console);
 std::string promptMessageNumber(Console& console);
 // The save command's "Filename:" box, an 8-cell field.

@@ -6,42 +6,18 @@
 #include "console/shell_escape.h"
 #include "msgbase/header_file.h"
 #include "msgbase/last_read.h"
+#include "screens/conference_list_help.h"
 #include "screens/conference_list_page.h"
 #include "screens/empty_conference_notice.h"
 
 namespace {
-
-const HelpWindow conferenceListHelp{
-    .top = 6,
-    .height = 12,
-    .left = 21,
-    .width = 38,
-    .titleColumn = 38,
-    .title = " Help ",
-    .textColumn = 23,
-    .lines =
-        {
-            {7, "MOVEMENTS", nullptr},
-            {8, "(  \x18  ) ", "Scroll up the list"},
-            {9, "(  \x19  ) ", "Scroll down the list"},
-            {10, "(PGDN ) ", "Next page of conferences"},
-            {11, "(PGUP ) ", "Previous page of conferences"},
-            {12, "(HOME ) ", "First conference"},
-            {13, "( END ) ", "Last conference"},
-            {14, "COMMANDS", nullptr},
-            {15, "(ALT-D) ", "Drop to DOS"},
-            {16, "(ALT-G) ", "GOTO a specific conference"},
-            {17, "(ENTER) ", "Select conference"},
-            {18, "( ESC ) ", "Exit to DOS"},
-        },
-};
 
 // The list as it stands while on screen: the open conference file, the bar's place and what the
 // drawn page showed.
 struct ConferenceList {
     ConferenceFile conferences;
     ListPosition position;
-    ConferencePageValues shown;
+    ConferencePage shown;
 };
 
 // The place kept from an earlier visit, unless the conference file has shrunk under it since:
@@ -59,15 +35,10 @@ void remember(RunState& state, const ListPosition& position) {
     state.conferenceRow = position.row;
 }
 
+// The page's rows are read first, then drawn, and kept for Enter.
 void drawPage(Console& console, const RunState& state, ConferenceList& list) {
-    list.shown = drawConferencePage(console, list.conferences, state.messageBaseDir, list.position);
-}
-
-void showHelp(Console& console) {
-    openOverlay(console);
-    drawHelpWindow(console, conferenceListHelp);
-    waitForAnyKey(console);
-    closeOverlay(console);
+    list.shown = readConferencePage(list.conferences, state.messageBaseDir, list.position);
+    drawConferencePage(console, list.shown, list.position);
 }
 
 // Hands the chosen conference to the message list: the run state names it by its number and
@@ -86,21 +57,18 @@ NextScreen selectConference(Console& console, RunState& state, ConferenceList& l
 
 // Enter: the conference under the bar, as the drawn page counted it.
 NextScreen enterHighlighted(Console& console, RunState& state, ConferenceList& list) {
-    int row = list.position.row - 1;
-    if (list.shown.messageCount[row] == 0) {
+    auto row = static_cast<std::size_t>(list.position.row - 1);
+    if (row >= list.shown.rows.size() || list.shown.rows[row].messageCount == 0) {
         showEmptyConferenceNotice(console);
         return NextScreen::stay;
     }
-    return selectConference(console, state, list, list.position, list.shown.lastRead[row]);
+    return selectConference(console, state, list, list.position, list.shown.rows[row].lastRead);
 }
 
 // Alt-G: a conference by its number. A fractional number stands for its whole part, so the text
 // is read only up to its first non-digit.
 NextScreen gotoConference(Console& console, RunState& state, ConferenceList& list) {
-    openOverlay(console);
     std::string text = promptConferenceNumber(console);
-    closeOverlay(console);
-    setCursorVisible(console, false);
     if (text.empty()) return NextScreen::stay;
     long number = leadingNumber(text);
     if (number < 1 || number > list.position.count) {
@@ -152,7 +120,7 @@ NextScreen runConferenceList(Console& console, RunState& state) {
         } else if (key == keyAltG) {
             next = gotoConference(console, state, list);
         } else if (key == keyF1) {
-            showHelp(console);
+            showHelpWindow(console, conferenceListHelp);
         } else if (key == keyAltD) {
             dropToShell(console);
         } else {

@@ -35,6 +35,15 @@ void unpaintBar(Console& console, int row) {
                   0);
 }
 
+// The text of one row from column 7 to 74: number, name, message count, high and last-read
+// numbers. A number too wide for its field shows as '*'s.
+std::string rowText(const ConferenceRow& row) {
+    std::string name = row.record.name.substr(0, conferenceNameLength);
+    name.resize(conferenceNameLength, ' ');
+    return rightAligned(row.number, 4) + "   " + name + rightAligned(row.messageCount, 7) +
+           rightAligned(row.record.highNumber, 7) + rightAligned(row.lastRead, 7);
+}
+
 } // namespace
 
 void drawConferenceListFrame(Console& console, const std::string& dateText) {
@@ -44,34 +53,27 @@ void drawConferenceListFrame(Console& console, const std::string& dateText) {
         writeText(console, conferenceListTopRow, head.column, head.text, 14, 0);
 }
 
-std::string conferenceRowText(int conferenceNumber, const ConferenceRecord& record,
-                              int messageCount, std::int32_t lastRead) {
-    std::string name = record.name.substr(0, conferenceNameLength);
-    name.resize(conferenceNameLength, ' ');
-    return rightAligned(conferenceNumber, 4) + "   " + name + rightAligned(messageCount, 7) +
-           rightAligned(record.highNumber, 7) + rightAligned(lastRead, 7);
+ConferencePage readConferencePage(const ConferenceFile& conferences, const BoardDirectory& board,
+                                  const ListPosition& position) {
+    ConferencePage page;
+    int firstNumber = currentIndex(position) - position.row + 1;
+    for (int row = 1; row <= rowsOnPage(position); ++row) {
+        int number = firstNumber + row - 1;
+        page.rows.push_back(ConferenceRow{number, readConferenceRecord(conferences, number),
+                                          readMessageCount(board, number),
+                                          readLastRead(board, number, position.count)});
+    }
+    return page;
 }
 
-ConferencePageValues drawConferencePage(Console& console, const ConferenceFile& conferences,
-                                        const BoardDirectory& messageBaseDir,
-                                        const ListPosition& position) {
-    ConferencePageValues values;
+void drawConferencePage(Console& console, const ConferencePage& page,
+                        const ListPosition& position) {
     for (int row = 1; row <= listPageRows; ++row)
         writeRepeated(console, screenRow(row), conferenceBarFirstColumn, ' ', barWidth, rowFg, 0);
-    int rows = rowsOnPage(position);
-    int firstNumber = currentIndex(position) - position.row + 1;
-    for (int row = 1; row <= rows; ++row) {
-        int number = firstNumber + row - 1;
-        ConferenceRecord record = readConferenceRecord(conferences, number);
-        int messageCount = readMessageCount(messageBaseDir, number);
-        std::int32_t lastRead = readLastRead(messageBaseDir, number, position.count);
-        values.messageCount[row - 1] = messageCount;
-        values.lastRead[row - 1] = lastRead;
-        writeText(console, screenRow(row), rowTextColumn,
-                  conferenceRowText(number, record, messageCount, lastRead), rowFg, 0);
-    }
+    int row = 1;
+    for (const ConferenceRow& shown : page.rows)
+        writeText(console, screenRow(row++), rowTextColumn, rowText(shown), rowFg, 0);
     paintBar(console, position.row);
-    return values;
 }
 
 void moveConferenceBar(Console& console, int oldRow, int newRow) {

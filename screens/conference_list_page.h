@@ -1,9 +1,9 @@
 #pragma once
 // What the conference list draws on page 1: its window and column heads, one page of conference
 // rows, and the bar.
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/page.h"
 #include "msgbase/conference_file.h"
@@ -15,27 +15,29 @@ inline constexpr int conferenceListTopRow = 5;
 inline constexpr int conferenceBarFirstColumn = 6;
 inline constexpr int conferenceBarLastColumn = 75;
 
-// What the drawn page showed of each row's conference, which Enter acts on. Rows past the last
-// conference on the page hold 0.
-struct ConferencePageValues {
-    std::array<int, listPageRows> messageCount{};
-    std::array<std::int32_t, listPageRows> lastRead{};
+// One row of a page as read from the board's files: what it shows, and what Enter acts on.
+struct ConferenceRow {
+    int number = 0;
+    ConferenceRecord record;
+    int messageCount = 0;
+    std::int32_t lastRead = 0;
+};
+
+// The rows of one page, as many as the page has conferences.
+struct ConferencePage {
+    std::vector<ConferenceRow> rows;
 };
 
 // The window, the status line and the column heads.
 void drawConferenceListFrame(Console& console, const std::string& dateText);
 
-// The text of one row from column 7 to 74: number, name, message count, high and last-read
-// numbers. A number too wide for its field shows as '*'s.
-std::string conferenceRowText(int conferenceNumber, const ConferenceRecord& record,
-                              int messageCount, std::int32_t lastRead);
+// The page of `position` from the board's files as they are now: every row's conference record,
+// its header file's count and its last-read pointer.
+ConferencePage readConferencePage(const ConferenceFile& conferences, const BoardDirectory& board,
+                                  const ListPosition& position);
 
-// Blanks the window's rows and draws the page of `position` from the board's files as they are
-// now (the conference record, the header file's count and the last-read pointer of every row),
-// then the bar.
-ConferencePageValues drawConferencePage(Console& console, const ConferenceFile& conferences,
-                                        const BoardDirectory& messageBaseDir,
-                                        const ListPosition& position);
+// Blanks the window's rows and draws the page's rows, then the bar on the position's row.
+void drawConferencePage(Console& console, const ConferencePage& page, const ListPosition& position);
 
 // Moves the bar from one row of the page to another; nothing else on the page changes.
 void moveConferenceBar(Console& console, int oldRow, int newRow);

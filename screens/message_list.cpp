@@ -86,10 +86,7 @@ void clearMarks(Console& console, OpenConference& conference) {
 // The number typed is a message number as stored, not a place in the list; nothing typed does
 // nothing, a number no message carries beeps.
 NextScreen goToNumber(Console& console, RunState& state, OpenConference& conference) {
-    openOverlay(console);
     std::string text = promptMessageNumber(console);
-    closeOverlay(console);
-    setCursorVisible(console, false);
     if (text.empty()) return NextScreen::stay;
     int index = findMessageNumber(conference.index, leadingNumber(text));
     if (index == 0) {
@@ -159,7 +156,7 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
         } else if (key == keyEnter) {
             next = readMessage(console, state, conference, currentIndex(conference.position));
         } else if (key == keyF1) {
-            showMessageListHelp(console);
+            showHelpWindow(console, messageListHelp);
         } else if (key == keyHome) {
             moveBar(console, conference, moveHome);
         } else if (key == keyEnd) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "console/page.h"
+// F1 in the message list: the window of its keys.
+#include "console/help_window.h"
 
-// The message list's help window over a copy of the list, until a key is pressed.
-void showMessageListHelp(Console& console);
+extern const HelpWindow messageListHelp;

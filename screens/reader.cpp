@@ -113,10 +113,7 @@ void searchMarked(Reader& reader, SearchDirection direction) {
 
 void gotoMessageNumber(Reader& reader) {
     Console& console = reader.console;
-    openOverlay(console);
     std::string text = promptMessageNumber(console);
-    closeOverlay(console);
-    setCursorVisible(console, false);
     if (text.empty()) return;
     int found = findMessageNumber(reader.conference().index, leadingNumber(text));
     if (found == 0) {
@@ -145,7 +142,7 @@ NextScreen command(Reader& reader, const Key& key) {
     } else if (key == keyEnd) {
         moveTo(reader, reader.count());
     } else if (key == keyF1) {
-        showReaderHelp(reader.console);
+        showHelpWindow(reader.console, readerHelp);
     } else if (key == "+") {
         searchSameSubject(reader, SearchDirection::forward);
     } else if (key == "-") {

@@ -1,5 +1,5 @@
 #pragma once
-#include "console/page.h"
+// F1 in the reader: the window of its keys.
+#include "console/help_window.h"
 
-// F1 in the reader: the window of its keys over the reader, closed by any key.
-void showReaderHelp(Console& console);
+extern const HelpWindow readerHelp;

@@ -65,10 +65,7 @@ std::optional<std::string> refuseFileName(const std::string& typed) {
 }
 
 void saveMessage(Console& console, const MessageView& view, const MessageIndex& index) {
-    openOverlay(console);
     std::string typed = promptFileName(console);
-    closeOverlay(console);
-    setCursorVisible(console, false);
     if (typed.empty()) return;
 
     // Typed in code page 437, like everything on the screen; the file system takes the name in

@@ -151,18 +151,19 @@ TEST(PromptBox, DrawsItsBoxAndHandsBackTheText) {
         SCOPED_TRACE(c.name);
         Harness h;
         h.backend.then([&] {
-            EXPECT_EQ(h.cell(0, 12, c.frameLeft),
+            ASSERT_EQ(h.console.activePage, 1) << "over the screen shown";
+            EXPECT_EQ(h.cell(1, 12, c.frameLeft),
                       (Cell{218, static_cast<std::uint8_t>(c.frameFg), 0, false}));
-            EXPECT_EQ(h.cell(0, 14, c.frameRight).ch, 217);
+            EXPECT_EQ(h.cell(1, 14, c.frameRight).ch, 217);
             int labelColumn = c.frameLeft + 2;
-            EXPECT_EQ(h.text(0, 13, labelColumn,
+            EXPECT_EQ(h.text(1, 13, labelColumn,
                              labelColumn - 1 + static_cast<int>(std::string(c.label).size())),
                       c.label);
-            EXPECT_EQ(h.cell(0, 13, labelColumn).fg, 15);
+            EXPECT_EQ(h.cell(1, 13, labelColumn).fg, 15);
             std::string field;
             for (int i = 0; i < c.fieldWidth; ++i)
                 field += pad;
-            EXPECT_EQ(h.text(0, 13, c.fieldColumn, c.fieldColumn + c.fieldWidth), field + " ");
+            EXPECT_EQ(h.text(1, 13, c.fieldColumn, c.fieldColumn + c.fieldWidth), field + " ");
             EXPECT_TRUE(h.backend.presentedCursor.visible);
             EXPECT_EQ(h.backend.presentedCursor.column, c.fieldColumn);
             EXPECT_EQ(h.backend.presentedCursor.row, 13);
@@ -174,6 +175,8 @@ TEST(PromptBox, DrawsItsBoxAndHandsBackTheText) {
         // The field takes as many characters as it has cells; the last key replaces the last.
         EXPECT_EQ(text, std::string("12345678").substr(0, c.fieldWidth - 1) + "9");
         EXPECT_FALSE(h.console.cursor.visible);
+        EXPECT_EQ(h.console.activePage, 0) << "the box is gone";
+        EXPECT_EQ(h.console.pages[0], Page{}) << "and the screen beneath was never written";
     }
 }
 
