@@ -2,7 +2,8 @@
 # pages, the README and the demo base's description as an example.
 include(GNUInstallDirs)
 
-# Each program is installed once its target exists, so a new one needs no rule here.
+# Each program is installed once its target exists, so a new one needs no rule here; this file is
+# included after the programs' targets are defined.
 foreach(program veyomr veyomr-mkbase veyomr-export)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
