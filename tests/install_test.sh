@@ -45,7 +45,7 @@ else
 fi
 
 for page in "$root"/usr/share/man/man1/veyomr*.1.gz; do
-    out=$(MANWIDTH=80 man --warnings=w -l "$page" 2>&1 >/dev/null)
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" 2>&1 >/dev/null)
     [ -z "$out" ] || fail "man -l $(basename "$page") says:"$'\n'"$out"
 done
 
