@@ -22,5 +22,4 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Strips the programs and adds the copyright file and the changelog that Debian asks for.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_extras.cmake)
-set(VEYOMR_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 include(CPack)
