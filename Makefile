@@ -1,12 +1,24 @@
-# Entry points: make (build), make run (open the demo base), make test, make bench, make fuzz.
+# Entry points: make (build), make run (open the demo base), make test, make bench, make fuzz,
+# make install / make uninstall, make deb.
 BUILD      ?= build
 GENERATOR  ?= Ninja
-PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux clang libclang-rt-14-dev
+# groff-base and man-db check the manual pages in the tests.
+PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux clang libclang-rt-14-dev \
+              groff-base man-db
+# What `make deb` needs beyond the build: dpkg-shlibdeps works out the package's dependencies
+# from the libraries its programs load (found with file), and lintian checks the package.
+DEB_PACKAGES := dpkg-dev file lintian
+PREFIX     ?= /usr/local
+DESTDIR    ?=
+# make install keeps its own record of what it put where: the install test and CPack install
+# from the same tree and overwrite CMake's install_manifest.txt.
+INSTALLED  := $(BUILD)/installed-files.txt
 # Seconds each fuzz target runs: briefly in `make test`, longer with `make fuzz`.
 TEST_FUZZ_SECONDS ?= 5
 DEMO_DIR   := $(BUILD)/demo
 
-.PHONY: all build run test bench soak fuzz fuzz-build asan asan-build format clean deps
+.PHONY: all build run test bench soak fuzz fuzz-build asan asan-build format clean deps \
+        install uninstall deb
 
 all: build
 
@@ -41,11 +53,29 @@ run: build
 	$(BUILD)/veyomr-mkbase demo/demo-base.txt $(DEMO_DIR)
 	cd $(DEMO_DIR) && ../veyomr
 
-# Every test runs twice, plainly and under the sanitizers, and each decoder is fuzzed a while.
+# Every test runs twice, plainly and under the sanitizers, each decoder is fuzzed a while, and
+# the Debian package is built and checked.
 test: build asan-build fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
 	cd $(BUILD)-asan && ctest --output-on-failure -j$$(nproc)
 	@bash tests/fuzz/run.sh $(BUILD)-fuzz $(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory deb
+
+# make install PREFIX=/usr/local DESTDIR=
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED)
+
+uninstall:
+	@sh packaging/uninstall.sh $(INSTALLED)
+
+# The package lands in $(BUILD) as veyomr_VERSION_ARCH.deb; lintian fails it on any error or
+# warning.
+deb: build
+	$(call need_packages,$(DEB_PACKAGES))
+	rm -f $(BUILD)/veyomr_*.deb
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error,warning --info $(BUILD)/veyomr_*.deb
 
 # The random-key soak alone, for as long as asked: make soak SECONDS=600
 soak: build

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-// The reader takes no arguments; --version and a usage message are the only other answers.
+// The reader takes no arguments; --version, --help and the usage for a wrong argument are the only
+// other answers.
 struct CommandLine {
     bool run = true;
     int exitStatus = 0;

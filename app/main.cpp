@@ -7,13 +7,18 @@
 #include "app/config.h"
 #include "app/fatal_error.h"
 #include "app/flow.h"
+#include "cli/standard_output.h"
 #include "console/terminal_backend.h"
 #include "msgbase/file_error.h"
 
 int main(int argc, char** argv) {
     CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.run) {
-        std::fputs(commandLine.output.c_str(), commandLine.toStandardError ? stderr : stdout);
+        if (commandLine.toStandardError) {
+            std::fputs(commandLine.output.c_str(), stderr);
+            return commandLine.exitStatus;
+        }
+        if (printToStandardOutput("veyomr", commandLine.output) != 0) return 1;
         return commandLine.exitStatus;
     }
     std::unique_ptr<ConsoleBackend> backend;

@@ -13,7 +13,10 @@ TEST(CommandLine, RunsOnlyWithoutArguments) {
     } cases[] = {
         {{"veyomr"}, true, 0, false},
         {{"veyomr", "--version"}, false, 0, false},
-        {{"veyomr", "--help"}, false, 2, true},
+        {{"veyomr", "--help"}, false, 0, false},
+        {{"veyomr", "-h"}, false, 0, false},
+        {{"veyomr", "--help", "--version"}, false, 2, true},
+        {{"veyomr", "--HELP"}, false, 2, true},
         {{"veyomr", "VEYOMR.CFG"}, false, 2, true},
         {{"veyomr", "--version", "x"}, false, 2, true},
         {{"veyomr", ""}, false, 2, true},
@@ -35,4 +38,7 @@ TEST(CommandLine, VersionAndUsageSayWhatTheyShould) {
     EXPECT_NE(usage.find("usage: veyomr"), std::string::npos);
     EXPECT_NE(usage.find("VEYOMR.CFG"), std::string::npos);
     EXPECT_NE(usage.find("4."), std::string::npos);
+    // Asked for, the usage is the same text, on standard output.
+    const char* help[] = {"veyomr", "--help"};
+    EXPECT_EQ(parseCommandLine(2, help).output, usage);
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "cli/standard_output.h"
 #include "tools/base_builder.h"
 #include "tools/base_description.h"
 
@@ -15,7 +16,8 @@ namespace {
 constexpr const char* usage =
     "usage: veyomr-mkbase DESCRIPTION OUTDIR\n"
     "Writes MCONF.DAT, USERS.SPM, each conference's M####.HDR and M####.TXT and a VEYOMR.CFG\n"
-    "into OUTDIR (created if needed) from the plain-text DESCRIPTION.\n";
+    "into OUTDIR (created if needed) from the plain-text DESCRIPTION. man veyomr-mkbase\n"
+    "describes its format.\n";
 
 bool readWholeFile(const char* path, std::string& contents) {
     std::ifstream file(path, std::ios::binary);
@@ -27,10 +29,8 @@ bool readWholeFile(const char* path, std::string& contents) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << usage;
-        return 0;
-    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return printToStandardOutput("veyomr-mkbase", usage);
     if (argc != 3) {
         std::cerr << usage;
         return 1;
