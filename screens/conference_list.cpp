@@ -85,17 +85,6 @@ NextScreen gotoConference(Console& console, RunState& state, ConferenceList& lis
                             lastRead);
 }
 
-// The moves of the bar; other keys give ListMove::none here.
-ListMove moveFor(const Key& key, ListPosition& position) {
-    if (key == keyDown) return moveDown(position);
-    if (key == keyUp) return moveUp(position);
-    if (key == keyPgDn) return movePageDown(position);
-    if (key == keyPgUp) return movePageUp(position);
-    if (key == keyHome) return moveHome(position);
-    if (key == keyEnd) return moveEnd(position);
-    return ListMove::none;
-}
-
 } // namespace
 
 NextScreen runConferenceList(Console& console, RunState& state) {
@@ -125,7 +114,7 @@ NextScreen runConferenceList(Console& console, RunState& state) {
             dropToShell(console);
         } else {
             int oldRow = list.position.row;
-            ListMove move = moveFor(key, list.position);
+            ListMove move = moveForKey(key, list.position);
             remember(state, list.position);
             if (move == ListMove::moveBar) moveConferenceBar(console, oldRow, list.position.row);
             if (move == ListMove::drawPage) drawPage(console, state, list);

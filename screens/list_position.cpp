@@ -87,3 +87,13 @@ ListMove moveEnd(ListPosition& position) {
     position.row = rowsOnPage(position);
     return ListMove::drawPage;
 }
+
+ListMove moveForKey(const Key& key, ListPosition& position) {
+    if (key == keyDown) return moveDown(position);
+    if (key == keyUp) return moveUp(position);
+    if (key == keyPgDn) return movePageDown(position);
+    if (key == keyPgUp) return movePageUp(position);
+    if (key == keyHome) return moveHome(position);
+    if (key == keyEnd) return moveEnd(position);
+    return ListMove::none;
+}

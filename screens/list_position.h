@@ -7,6 +7,8 @@
 //
 // A list of no entries stays on page 1 row 1 and no move does anything. Positions are plain ints
 // throughout: a list may hold any number of entries a 32-bit count can name.
+#include "console/keys.h"
+
 inline constexpr int listPageRows = 15;
 
 struct ListPosition {
@@ -25,6 +27,10 @@ int rowsOnPage(const ListPosition& position);
 int currentIndex(const ListPosition& position);
 // The page and row that show entry `index` (1 to count).
 ListPosition positionOfIndex(int count, int index);
+
+// The move a key makes in a list (the arrows, the page keys, Home and End); other keys make
+// ListMove::none and leave the position alone.
+ListMove moveForKey(const Key& key, ListPosition& position);
 
 ListMove moveDown(ListPosition& position);
 ListMove moveUp(ListPosition& position);

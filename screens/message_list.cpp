@@ -56,9 +56,9 @@ NextScreen readMessage(Console& console, RunState& state, OpenConference& confer
     return NextScreen::stay;
 }
 
-void moveBar(Console& console, OpenConference& conference, ListMove (*move)(ListPosition&)) {
-    int previousRow = conference.position.row;
-    ListMove result = move(conference.position);
+// Draws what a move of the bar asks for: the two rows and the counter, or the whole page.
+void drawMove(Console& console, const OpenConference& conference, int previousRow,
+              ListMove result) {
     if (result == ListMove::moveBar) {
         drawListCounters(console, conference);
         unhighlightRow(console, previousRow);
@@ -145,22 +145,10 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
         NextScreen next = NextScreen::stay;
         if (key == keyEsc) {
             return leaveConference(console, conference);
-        } else if (key == keyUp) {
-            moveBar(console, conference, moveUp);
-        } else if (key == keyDown) {
-            moveBar(console, conference, moveDown);
-        } else if (key == keyPgDn) {
-            moveBar(console, conference, movePageDown);
-        } else if (key == keyPgUp) {
-            moveBar(console, conference, movePageUp);
         } else if (key == keyEnter) {
             next = readMessage(console, state, conference, currentIndex(conference.position));
         } else if (key == keyF1) {
             showHelpWindow(console, messageListHelp);
-        } else if (key == keyHome) {
-            moveBar(console, conference, moveHome);
-        } else if (key == keyEnd) {
-            moveBar(console, conference, moveEnd);
         } else if (key == plainKey(' ')) {
             toggleMark(console, conference);
         } else if (key == keyAltC) {
@@ -171,6 +159,9 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
             next = goToNumber(console, state, conference);
         } else if (key == keyAltD) {
             dropToShell(console);
+        } else {
+            int previousRow = conference.position.row;
+            drawMove(console, conference, previousRow, moveForKey(key, conference.position));
         }
         if (next != NextScreen::stay) return next;
     }
