@@ -1,5 +1,15 @@
 #pragma once
+// The one line the program ends with when it cannot go on.
 #include <string>
+#include <string_view>
+
+#include "msgbase/file_error.h"
+
+// One line for standard error: "veyomr: " and the text. A file name comes from the configuration
+// and may hold any byte, and the line is printed on the user's terminal, so control characters
+// (C0, DEL, C1) and bytes that are not UTF-8 are shown as \xNN and never sent raw.
+std::string errorLine(std::string_view text);
+std::string describeFileError(const FileError& error);
 
 // The one line for whatever exception reached the program's top; call it inside a catch block.
 // A file error names the file and the reason; anything else says what it was. Nothing may leave

@@ -3,7 +3,7 @@
 #include "app/startup.h"
 #include "console/backend.h"
 #include "console/screen_kit.h"
-#include "msgbase/file_error.h"
+#include "app/fatal_error.h"
 #include "screens/conference_list.h"
 #include "screens/message_list.h"
 

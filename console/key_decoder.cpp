@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -225,44 +226,19 @@ DecodedInput decodeEscape(std::span<const int> input, bool moreMayFollow) {
     return ignore(2);
 }
 
-bool isContinuationByte(int c) {
-    return c >= 0x80 && c <= 0xBF;
-}
-
-std::size_t utf8Length(int lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-char32_t utf8CodePoint(std::span<const int> bytes) {
-    char32_t value = static_cast<char32_t>(bytes[0]) & (0x7F >> bytes.size());
-    for (std::size_t i = 1; i < bytes.size(); ++i)
-        value = (value << 6) | (static_cast<char32_t>(bytes[i]) & 0x3F);
-    return value;
-}
-
-bool isShortestForm(char32_t value, std::size_t length) {
-    constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
-    return value >= smallest[length] && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-}
-
 // A byte with the top bit set is either the start of a UTF-8 character or, on terminals that
 // send Alt as an 8-bit meta bit, Alt with the letter in the low seven bits.
 DecodedInput decodeHighByte(std::span<const int> input, bool moreMayFollow) {
-    int lead = input[0];
-    DecodedInput asMeta = altLetterOrIgnore(lead & 0x7F, 1);
-    std::size_t length = utf8Length(lead);
-    if (length == 0) return asMeta;
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == input.size()) return incomplete(moreMayFollow, asMeta);
-        if (!isContinuationByte(input[i])) return asMeta;
+    DecodedInput asMeta = altLetterOrIgnore(input[0] & 0x7F, 1);
+    Utf8Char character = readUtf8(input);
+    switch (character.read) {
+    case Utf8Read::malformed: return asMeta;
+    case Utf8Read::incomplete: return incomplete(moreMayFollow, asMeta);
+    case Utf8Read::notShortest: return ignore(character.length);
+    case Utf8Read::character: break;
     }
-    char32_t value = utf8CodePoint(input.first(length));
-    if (!isShortestForm(value, length)) return ignore(length);
-    std::optional<std::uint8_t> code = unicodeToCp437(value);
-    return code ? keyOf(plainKey(*code), length) : ignore(length);
+    std::optional<std::uint8_t> code = unicodeToCp437(character.codePoint);
+    return code ? keyOf(plainKey(*code), character.length) : ignore(character.length);
 }
 
 } // namespace

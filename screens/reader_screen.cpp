@@ -76,6 +76,17 @@ void drawBoxValues(Console& console, const OpenConference& conference, const Mes
     }
 }
 
+// How the header box cuts a sender, addressee or subject field: at its first CR if it has one,
+// else at its first NUL, else to `uncutLength` bytes (30 for the names, the whole 61 for the
+// subject).
+std::string cutHeaderText(const TextField& field, std::size_t uncutLength) {
+    auto cr = std::find(field.begin(), field.end(), '\r');
+    if (cr != field.end()) return std::string(field.begin(), cr);
+    auto nul = std::find(field.begin(), field.end(), '\0');
+    if (nul != field.end()) return std::string(field.begin(), nul);
+    return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(uncutLength));
+}
+
 MessageView viewOf(const MessageHeader& header, std::uint8_t statusFlags) {
     MessageView view;
     view.fromText = cutHeaderText(header.fromName, nameUncutLength);
@@ -104,14 +115,6 @@ void setFirstPage(MessageView& view) {
 }
 
 } // namespace
-
-std::string cutHeaderText(const TextField& field, std::size_t uncutLength) {
-    auto cr = std::find(field.begin(), field.end(), '\r');
-    if (cr != field.end()) return std::string(field.begin(), cr);
-    auto nul = std::find(field.begin(), field.end(), '\0');
-    if (nul != field.end()) return std::string(field.begin(), nul);
-    return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(uncutLength));
-}
 
 int quoteColour(std::string_view line) {
     std::string_view head6 = line.substr(0, 6);

@@ -8,6 +8,7 @@
 
 #include "console/keys.h"
 #include "console/page.h"
+#include "formats/saved_message.h"
 #include "msgbase/header_file.h"
 #include "msgbase/message_text.h"
 #include "screens/open_conference.h"
@@ -16,19 +17,9 @@
 inline constexpr int textPageLines = 15;
 inline constexpr int firstTextRow = 9;
 
-// The message on screen, worked out once when it is opened; the save command writes these.
-struct MessageView {
-    std::string fromText; // cut for the header box (cutHeaderText)
-    std::string toText;
-    std::string subjectText;
-    std::string messageDate; // all 15 bytes, exactly as stored
-    std::int32_t messageNumber = 0;
-    std::string numberText;
-    bool hasReplyTo = false;
-    std::string replyToText; // only when hasReplyTo
-    bool echoed = false, hasReplies = false, isPrivate = false;
-    bool deleted = false, received = false, permanent = false;
-    MessageLines lines;
+// The message on screen, worked out once when it is opened (the values the save command
+// writes), and where its text stands.
+struct MessageView : ShownMessage {
     // Pages are fixed blocks of fifteen lines; bottomLine is 0 when there is no line.
     int textPageCount = 0;
     int textPage = 1;
@@ -37,11 +28,6 @@ struct MessageView {
 
     int lineCount() const { return lines.lineCount(); }
 };
-
-// How the header box cuts a sender, addressee or subject field: at its first CR if it has one,
-// else at its first NUL, else to `uncutLength` bytes (30 for the names, the whole 61 for the
-// subject).
-std::string cutHeaderText(const TextField& field, std::size_t uncutLength);
 
 // The quote colour of a text line: 15 for a line with ">" or "}" among its first six characters
 // (a ">" only when no "<" stands among the first three), 11 otherwise.
