@@ -19,6 +19,11 @@ void showClockMinutesSeconds(Console& console, const LocalTime& time) {
               ":" + twoDigits(time.minute) + ":" + twoDigits(time.second), 15, 0);
 }
 
+// The clock's hour in 12-hour form without AM/PM: 13 to 23 become 1 to 11, 0 and 12 stay.
+int clockHour(int hour) {
+    return hour > 12 ? hour - 12 : hour;
+}
+
 // Sleeping a little past the boundary makes the next reading fall inside the new second.
 int millisecondsToNextSecond(const LocalTime& time) {
     return 1000 - time.millisecond + 2;
@@ -59,9 +64,6 @@ void drawStatusLine(Console& console, const std::string& dateText) {
     writeText(console, 25, 23, " Ondrel Offline Message Reader v2.0 ", 15, 0);
 }
 
-int clockHour(int hour) {
-    return hour > 12 ? hour - 12 : hour;
-}
 
 void showClockHour(Console& console, const LocalTime& time) {
     writeText(console, clockRow, clockHourColumn, twoDigits(clockHour(time.hour)), 15, 0);

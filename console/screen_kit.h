@@ -10,8 +10,6 @@ void drawWindow(Console& console, int fg, int bg, int top, int height, int left,
 void recolourCells(Console& console, int row, int firstCol, int lastCol, int fg, int bg);
 void drawStatusLine(Console& console, const std::string& dateText);
 
-// The clock's hour in 12-hour form without AM/PM: 13 to 23 become 1 to 11, 0 and 12 stay.
-int clockHour(int hour);
 void showClockHour(Console& console, const LocalTime& time);
 
 // Both waits send the visible page to the terminal and then sleep until a key or the next whole

@@ -8,6 +8,7 @@
 #include "console/shell_escape.h"
 #include "msgbase/conference_file.h"
 #include "screens/empty_conference_notice.h"
+#include "screens/message_index_load.h"
 #include "screens/message_list_help.h"
 #include "screens/message_list_page.h"
 #include "screens/reader.h"
@@ -26,6 +27,19 @@ void readConferenceName(const RunState& state, MessageIndex& index) {
     ConferenceFile conferences = openConferenceFile(state.messageBaseDir);
     index.conferenceName = readConferenceRecord(conferences, index.conferenceNumber).name;
     closeConferenceFile(conferences);
+}
+
+// Closes the header file and forgets the index with every mark.
+void releaseMessageIndex(OpenConference& conference) {
+    closeHeaderFile(conference.headers);
+    conference.index = MessageIndex{};
+    conference.position = ListPosition{};
+}
+
+// The position of the first record whose number is `startNumber`, or of record 1.
+ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber) {
+    int found = findMessageNumber(index, startNumber);
+    return positionOfIndex(index.count(), found == 0 ? 1 : found);
 }
 
 // Leaving the conference forgets its index with every mark; nothing is written to the last-read
@@ -105,20 +119,9 @@ NextScreen readFirstMarked(Console& console, RunState& state, OpenConference& co
     return readMessage(console, state, conference, index);
 }
 
-} // namespace
-
-NextScreen runMessageList(Console& console, RunState& state) {
-    OpenConference conference;
-    conference.headers = openHeaderFile(state.messageBaseDir, state.conferenceNumber);
-    if (headerCount(conference.headers) == 0) {
-        showEmptyConferenceNotice(console);
-        return NextScreen::conferenceList;
-    }
-    if (openMessageList(console, state, conference) != NextScreen::stay)
-        return NextScreen::conferenceList;
-    return messageListKeyLoop(console, state, conference);
-}
-
+// Lays out the list, loads the index under the loading notice and draws the page of the start
+// entry, which it leaves shown: NextScreen::stay. When the user leaves the load with Esc, the
+// background is shown and the answer is NextScreen::conferenceList.
 NextScreen openMessageList(Console& console, const RunState& state, OpenConference& conference) {
     MessageIndex& index = conference.index;
     index.conferenceNumber = state.conferenceNumber;
@@ -132,11 +135,6 @@ NextScreen openMessageList(Console& console, const RunState& state, OpenConferen
     conference.position = findStartEntry(index, state.startNumber);
     drawListPage(console, conference);
     return NextScreen::stay;
-}
-
-ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber) {
-    int found = findMessageNumber(index, startNumber);
-    return positionOfIndex(index.count(), found == 0 ? 1 : found);
 }
 
 NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference& conference) {
@@ -167,8 +165,16 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
     }
 }
 
-void releaseMessageIndex(OpenConference& conference) {
-    closeHeaderFile(conference.headers);
-    conference.index = MessageIndex{};
-    conference.position = ListPosition{};
+} // namespace
+
+NextScreen runMessageList(Console& console, RunState& state) {
+    OpenConference conference;
+    conference.headers = openHeaderFile(state.messageBaseDir, state.conferenceNumber);
+    if (headerCount(conference.headers) == 0) {
+        showEmptyConferenceNotice(console);
+        return NextScreen::conferenceList;
+    }
+    if (openMessageList(console, state, conference) != NextScreen::stay)
+        return NextScreen::conferenceList;
+    return messageListKeyLoop(console, state, conference);
 }

@@ -20,6 +20,13 @@ void drawCounter(Console& console, int column, int value) {
     writeText(console, counterRow, column + field.zeros, field.digits, 11, 1);
 }
 
+// A name or subject as a row shows it: its value cut to 19 columns or padded with blanks to 19.
+std::string listColumnText(const TextField& field) {
+    std::string value = fieldValue(field);
+    value.resize(columnWidth, ' ');
+    return value;
+}
+
 void drawRow(Console& console, int row, const MessageHeader& header, std::uint8_t selectMark,
              std::uint8_t readMark) {
     int y = listScreenRow(row);
@@ -90,10 +97,4 @@ void unhighlightRow(Console& console, int row) {
 void drawListCounters(Console& console, const OpenConference& conference) {
     drawCounter(console, indexCounterColumn, currentIndex(conference.position));
     drawCounter(console, countCounterColumn, conference.index.count());
-}
-
-std::string listColumnText(const TextField& field) {
-    std::string value = fieldValue(field);
-    value.resize(columnWidth, ' ');
-    return value;
 }

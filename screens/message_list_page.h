@@ -24,6 +24,3 @@ void drawListPage(Console& console, const OpenConference& conference);
 void highlightRow(Console& console, int row);
 void unhighlightRow(Console& console, int row);
 void drawListCounters(Console& console, const OpenConference& conference);
-
-// A name or subject as a row shows it: its value cut to 19 columns or padded with blanks to 19.
-std::string listColumnText(const TextField& field);
