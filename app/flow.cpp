@@ -1,9 +1,10 @@
 #include "app/flow.h"
 
+#include "app/fatal_error.h"
 #include "app/startup.h"
 #include "console/backend.h"
+#include "console/colours.h"
 #include "console/screen_kit.h"
-#include "app/fatal_error.h"
 #include "screens/conference_list.h"
 #include "screens/message_list.h"
 
@@ -34,10 +35,10 @@ NextScreen runScreen(Console& console, RunState& state, NextScreen screen) {
 
 void showClosingBox(Console& console) {
     showLayer(console, Layer::background);
-    drawWindow(console, 15, 0, 11, 3, 17, 46);
-    writeText(console, 13, 19, "Thank you for using ", 15, 0);
-    writeText(console, 13, 39, "VeyOfflineMessageReader", 11, 0);
-    writeText(console, 13, 62, "!", 15, 0);
+    drawWindow(console, colour::frame, 11, 3, 17, 46);
+    writeText(console, 13, 19, "Thank you for using ", colour::frame);
+    writeText(console, 13, 39, "VeyOfflineMessageReader", colour::programName);
+    writeText(console, 13, 62, "!", colour::frame);
     moveCursor(console, 24, 1);
     setCursorVisible(console, true);
     console.backend->finish(activePage(console), console.cursor);

@@ -1,4 +1,6 @@
 #include "app/startup.h"
+#include "console/colours.h"
+#include "console/glyphs.h"
 
 #include <cstdio>
 
@@ -11,8 +13,8 @@ std::string buildDateText(const LocalTime& time) {
 
 void paintBackground(Console& console) {
     clearActivePage(console);
-    writeRepeated(console, 2, 1, 196, 80, 1, 0);
-    writeRepeated(console, 24, 1, 196, 80, 1, 0);
+    writeRepeated(console, 2, 1, glyph::horizontal, screenColumns, colour::rule);
+    writeRepeated(console, 24, 1, glyph::horizontal, screenColumns, colour::rule);
     for (int row = 3; row <= 23; ++row)
-        writeRepeated(console, row, 1, 178, 80, 7, 0);
+        writeRepeated(console, row, 1, glyph::darkShade, screenColumns, colour::backgroundFill);
 }

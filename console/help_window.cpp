@@ -2,22 +2,23 @@
 
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/screen_kit.h"
 
 namespace {
 
 void drawHelpWindow(Console& console, const HelpWindow& window) {
-    drawWindow(console, 15, 4, window.top, window.height, window.left, window.width);
-    writeText(console, window.top, window.titleColumn, window.title, 4, 7);
+    drawWindow(console, colour::helpFrame, window.top, window.height, window.left, window.width);
+    writeText(console, window.top, window.titleColumn, window.title, colour::helpTitle);
     int row = window.top + 1;
     for (const HelpLine& line : window.lines) {
         if (line.description == nullptr) {
-            writeText(console, row++, window.textColumn, line.key, 14, 4);
+            writeText(console, row++, window.textColumn, line.key, colour::helpHeading);
             continue;
         }
-        writeText(console, row, window.textColumn, line.key, 15, 4);
+        writeText(console, row, window.textColumn, line.key, colour::helpKey);
         int descriptionColumn = window.textColumn + static_cast<int>(std::strlen(line.key));
-        writeText(console, row++, descriptionColumn, line.description, 11, 4);
+        writeText(console, row++, descriptionColumn, line.description, colour::helpText);
     }
     drawPressAnyKey(console, window.top + window.height + 1, 33);
 }
@@ -35,14 +36,18 @@ void showHelpWindow(Console& console, const HelpWindow& window) {
 }
 
 void drawPressAnyKey(Console& console, int row, int column) {
-    writeText(console, row, column, " Press any key ", 4, 7);
+    writeText(console, row, column, " Press any key ", colour::helpTitle);
 }
 
 void drawNotice(Console& console, const std::string& heading, const std::string& reason) {
+    constexpr int noticeTop = 10;
+    constexpr int noticeLeft = 10;
     constexpr int innerWidth = 58;
     constexpr int textWidth = innerWidth - 2;
-    drawWindow(console, 15, 4, 10, 3, 10, innerWidth);
-    writeText(console, 11, 12, std::string_view(heading).substr(0, textWidth), 15, 4);
-    writeText(console, 12, 12, std::string_view(reason).substr(0, textWidth), 14, 4);
-    drawPressAnyKey(console, 14, 32);
+    drawWindow(console, colour::helpFrame, noticeTop, 3, noticeLeft, innerWidth);
+    writeText(console, noticeTop + 1, noticeLeft + 2,
+              std::string_view(heading).substr(0, textWidth), colour::helpKey);
+    writeText(console, noticeTop + 2, noticeLeft + 2, std::string_view(reason).substr(0, textWidth),
+              colour::noticeReason);
+    drawPressAnyKey(console, noticeTop + 4, 32);
 }

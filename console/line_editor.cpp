@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/colours.h"
 #include "console/screen_kit.h"
 
 namespace {
@@ -14,10 +15,10 @@ bool cursorOnPad(const Console& console, const LineEditor& editor) {
 }
 
 void drawField(Console& console, const LineEditor& editor) {
-    writeText(console, editor.row, editor.column, editor.text, 14, 0);
+    writeText(console, editor.row, editor.column, editor.text, colour::field);
     int padding = editor.width - static_cast<int>(editor.text.size());
     writeRepeated(console, editor.row, editor.column + static_cast<int>(editor.text.size()),
-                  padCharacter, padding, 14, 0);
+                  padCharacter, padding, colour::field);
 }
 
 void showEditCursor(Console& console, const LineEditor& editor) {
@@ -53,7 +54,7 @@ bool removeUnderCursor(Console& console, LineEditor& editor) {
 
 // The three prompt boxes differ only in these values; each is one row of the table below.
 struct PromptBox {
-    int frameFg;
+    Colour frame;
     int left;
     int innerWidth;
     const char* label;
@@ -64,16 +65,16 @@ struct PromptBox {
 constexpr int promptTop = 12;
 constexpr int promptRow = 13;
 
-constexpr PromptBox conferenceNumberBox{15, 21, 27, "Conference Number:", 42, 6};
-constexpr PromptBox messageNumberBox{14, 21, 24, "Message Number:", 39, 6};
-constexpr PromptBox fileNameBox{15, 25, 20, "Filename:", 37, 8};
+constexpr PromptBox conferenceNumberBox{colour::frame, 21, 27, "Conference Number:", 42, 6};
+constexpr PromptBox messageNumberBox{colour::field, 21, 24, "Message Number:", 39, 6};
+constexpr PromptBox fileNameBox{colour::frame, 25, 20, "Filename:", 37, 8};
 
 // Every box comes up over the screen shown and goes again when the edit ends, with nothing
 // beneath redrawn.
 std::string runPrompt(Console& console, const PromptBox& box) {
     openOverlay(console);
-    drawWindow(console, box.frameFg, 0, promptTop, 1, box.left, box.innerWidth);
-    writeText(console, promptRow, box.left + 2, box.label, 15, 0);
+    drawWindow(console, box.frame, promptTop, 1, box.left, box.innerWidth);
+    writeText(console, promptRow, box.left + 2, box.label, colour::frame);
     LineEditor editor;
     editor.row = promptRow;
     editor.column = box.fieldColumn;

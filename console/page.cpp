@@ -86,6 +86,19 @@ void setCellColour(Console& console, int row, int column, int fg, int bg) {
     cell = makeCell(cell.ch, fg, bg);
 }
 
+void writeText(Console& console, int row, int column, std::string_view text, Colour colour) {
+    writeText(console, row, column, text, colour.fg, colour.bg);
+}
+
+void writeRepeated(Console& console, int row, int column, std::uint8_t ch, int count,
+                   Colour colour) {
+    writeRepeated(console, row, column, ch, count, colour.fg, colour.bg);
+}
+
+void setCellColour(Console& console, int row, int column, Colour colour) {
+    setCellColour(console, row, column, colour.fg, colour.bg);
+}
+
 std::uint8_t readCharacter(const Console& console, int row, int column) {
     return onScreen(row, column) ? activePage(console).at(row, column).ch : ' ';
 }

@@ -71,7 +71,19 @@ void layOver(Console& console, Layer below);
 void openOverlay(Console& console);
 void closeOverlay(Console& console);
 
+// A colour as the screens give it: a foreground of 0 to 15 (16 to 31: the same, blinking) on a
+// background of 0 to 7.
+struct Colour {
+    int fg;
+    int bg;
+};
+
 // Writes clip at the screen's edge: nothing wraps, nothing scrolls.
+void writeText(Console& console, int row, int column, std::string_view text, Colour colour);
+void writeRepeated(Console& console, int row, int column, std::uint8_t ch, int count,
+                   Colour colour);
+void setCellColour(Console& console, int row, int column, Colour colour);
+// The same with the two numbers apart.
 void writeText(Console& console, int row, int column, std::string_view text, int fg, int bg);
 void writeRepeated(Console& console, int row, int column, std::uint8_t ch, int count, int fg,
                    int bg);

@@ -6,7 +6,11 @@
 #include "console/backend.h"
 #include "console/page.h"
 
+// A single-line frame around `height` rows of `width` blanks inside, its top-left corner at
+// (top, left), and a shadow two columns wide on its right and one row deep below it.
+void drawWindow(Console& console, Colour frame, int top, int height, int left, int width);
 void drawWindow(Console& console, int fg, int bg, int top, int height, int left, int width);
+void recolourCells(Console& console, int row, int firstCol, int lastCol, Colour colour);
 void recolourCells(Console& console, int row, int firstCol, int lastCol, int fg, int bg);
 void drawStatusLine(Console& console, const std::string& dateText);
 

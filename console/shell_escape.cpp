@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "console/help_window.h"
 #include "console/screen_kit.h"
 
@@ -18,10 +19,10 @@ void showShellFailure(Console& console, const std::string& reason) {
 
 void shellEscape(Console& console) {
     for (int row = 1; row <= screenRows; ++row)
-        writeRepeated(console, row, 1, ' ', 80, 7, 0);
+        writeRepeated(console, row, 1, ' ', screenColumns, colour::plain);
     const std::string hint = "Type EXIT to return to ";
-    writeText(console, 1, 1, hint, 7, 0);
-    writeText(console, 1, 1 + static_cast<int>(hint.size()), programName, 11, 0);
+    writeText(console, 1, 1, hint, colour::plain);
+    writeText(console, 1, 1 + static_cast<int>(hint.size()), programName, colour::programName);
     moveCursor(console, 1, 1 + static_cast<int>(hint.size() + std::string(programName).size()));
 
     ShellResult result = console.backend->runShell(activePage(console), console.cursor);

@@ -4,12 +4,10 @@
 #include "console/screen_kit.h"
 #include "msgbase/header_file.h"
 #include "msgbase/last_read.h"
+#include "screens/colours.h"
 
 namespace {
 
-constexpr int rowFg = 11;
-constexpr int barFg = 15;
-constexpr int barBg = 3;
 constexpr int rowTextColumn = 7;
 constexpr int barWidth = conferenceBarLastColumn - conferenceBarFirstColumn + 1;
 
@@ -26,13 +24,13 @@ int screenRow(int row) {
 }
 
 void paintBar(Console& console, int row) {
-    recolourCells(console, screenRow(row), conferenceBarFirstColumn, conferenceBarLastColumn, barFg,
-                  barBg);
+    recolourCells(console, screenRow(row), conferenceBarFirstColumn, conferenceBarLastColumn,
+                  colour::bar);
 }
 
 void unpaintBar(Console& console, int row) {
-    recolourCells(console, screenRow(row), conferenceBarFirstColumn, conferenceBarLastColumn, rowFg,
-                  0);
+    recolourCells(console, screenRow(row), conferenceBarFirstColumn, conferenceBarLastColumn,
+                  colour::listRow);
 }
 
 // The text of one row from column 7 to 74: number, name, message count, high and last-read
@@ -47,10 +45,10 @@ std::string rowText(const ConferenceRow& row) {
 } // namespace
 
 void drawConferenceListFrame(Console& console, const std::string& dateText) {
-    drawWindow(console, 15, 0, conferenceListTopRow, listPageRows, 5, 70);
+    drawWindow(console, colour::frame, conferenceListTopRow, listPageRows, 5, 70);
     drawStatusLine(console, dateText);
     for (const ColumnHead& head : columnHeads)
-        writeText(console, conferenceListTopRow, head.column, head.text, 14, 0);
+        writeText(console, conferenceListTopRow, head.column, head.text, colour::columnHead);
 }
 
 ConferencePage readConferencePage(const ConferenceFile& conferences, const BoardDirectory& board,
@@ -69,10 +67,11 @@ ConferencePage readConferencePage(const ConferenceFile& conferences, const Board
 void drawConferencePage(Console& console, const ConferencePage& page,
                         const ListPosition& position) {
     for (int row = 1; row <= listPageRows; ++row)
-        writeRepeated(console, screenRow(row), conferenceBarFirstColumn, ' ', barWidth, rowFg, 0);
+        writeRepeated(console, screenRow(row), conferenceBarFirstColumn, ' ', barWidth,
+                      colour::listRow);
     int row = 1;
     for (const ConferenceRow& shown : page.rows)
-        writeText(console, screenRow(row++), rowTextColumn, rowText(shown), rowFg, 0);
+        writeText(console, screenRow(row++), rowTextColumn, rowText(shown), colour::listRow);
     paintBar(console, position.row);
 }
 

@@ -1,5 +1,7 @@
 #include "screens/long_work.h"
 
+#include "console/colours.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 
 namespace {
@@ -13,18 +15,19 @@ constexpr int noticeWidth = 28;
 constexpr int noticeBottomRow = noticeTop + 2;
 
 void drawProgress(Console& console, int percent) {
-    writeRepeated(console, noticeBottomRow, noticeLeft + 1, 196, noticeWidth, 15, 0);
+    writeRepeated(console, noticeBottomRow, noticeLeft + 1, glyph::horizontal, noticeWidth,
+                  colour::frame);
     std::string text = " " + std::to_string(percent) + "% loaded, Esc stops ";
     int column = noticeLeft + 1 + (noticeWidth - static_cast<int>(text.size())) / 2;
-    writeText(console, noticeBottomRow, column, text, 15, 0);
+    writeText(console, noticeBottomRow, column, text, colour::frame);
 }
 
 } // namespace
 
 void showLongWorkNotice(Console& console, const std::string& title, int titleColumn) {
     openOverlay(console);
-    drawWindow(console, 15, 0, noticeTop, 1, noticeLeft, noticeWidth);
-    writeText(console, noticeTop + 1, titleColumn, title, 30, 0);
+    drawWindow(console, colour::frame, noticeTop, 1, noticeLeft, noticeWidth);
+    writeText(console, noticeTop + 1, titleColumn, title, colour::blinkingTitle);
     showScreenNow(console);
 }
 

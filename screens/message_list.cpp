@@ -7,6 +7,7 @@
 #include "console/screen_kit.h"
 #include "console/shell_escape.h"
 #include "msgbase/conference_file.h"
+#include "screens/colours.h"
 #include "screens/empty_conference_notice.h"
 #include "screens/message_index_load.h"
 #include "screens/message_list_help.h"
@@ -87,14 +88,16 @@ void drawMove(Console& console, const OpenConference& conference, int previousRo
 void toggleMark(Console& console, OpenConference& conference) {
     std::uint8_t& mark = conference.index.selectMarks[currentIndex(conference.position) - 1];
     mark = mark == selectMarkCharacter ? unmarked : selectMarkCharacter;
-    writeRepeated(console, listScreenRow(conference.position.row), listMarkColumn, mark, 1, 15, 3);
+    writeRepeated(console, listScreenRow(conference.position.row), listMarkColumn, mark, 1,
+                  colour::bar);
 }
 
 void clearMarks(Console& console, OpenConference& conference) {
     std::fill(conference.index.selectMarks.begin(), conference.index.selectMarks.end(), unmarked);
     for (int row = 1; row <= listPageRows; ++row)
-        writeRepeated(console, listScreenRow(row), listMarkColumn, ' ', 1, 3, 0);
-    writeRepeated(console, listScreenRow(conference.position.row), listMarkColumn, ' ', 1, 0, 3);
+        writeRepeated(console, listScreenRow(row), listMarkColumn, ' ', 1, colour::clearedMark);
+    writeRepeated(console, listScreenRow(conference.position.row), listMarkColumn, ' ', 1,
+                  colour::clearedBarMark);
 }
 
 // The number typed is a message number as stored, not a place in the list; nothing typed does

@@ -1,11 +1,27 @@
 #include "screens/message_list_page.h"
 
+#include "console/glyphs.h"
 #include "console/number_field.h"
 #include "console/screen_kit.h"
+#include "screens/colours.h"
 
 namespace {
 
+constexpr int nameRow = 1;
 constexpr int counterRow = 2;
+constexpr int listTopRow = 5; // the window's top line, which carries the column heads
+constexpr int numberColumn = 7;
+constexpr int fromColumn = 16;
+constexpr int toColumn = 36;
+constexpr int subjectColumn = 56;
+
+struct ColumnHead {
+    int column;
+    const char* text;
+};
+
+constexpr ColumnHead columnHeads[] = {
+    {6, " Number "}, {15, " From "}, {35, " To "}, {55, " Subject "}};
 constexpr int indexCounterColumn = 40;
 constexpr int countCounterColumn = 50;
 constexpr int counterWidth = 6;
@@ -16,8 +32,8 @@ constexpr int insideLastColumn = 75;
 
 void drawCounter(Console& console, int column, int value) {
     ZeroPadded field = zeroPadded(value, counterWidth);
-    writeRepeated(console, counterRow, column, '0', field.zeros, 0, 1);
-    writeText(console, counterRow, column + field.zeros, field.digits, 11, 1);
+    writeRepeated(console, counterRow, column, '0', field.zeros, colour::counterZeros);
+    writeText(console, counterRow, column + field.zeros, field.digits, colour::counterDigits);
 }
 
 // A name or subject as a row shows it: its value cut to 19 columns or padded with blanks to 19.
@@ -30,34 +46,35 @@ std::string listColumnText(const TextField& field) {
 void drawRow(Console& console, int row, const MessageHeader& header, std::uint8_t selectMark,
              std::uint8_t readMark) {
     int y = listScreenRow(row);
-    if (selectMark != noMark) writeRepeated(console, y, listMarkColumn, selectMark, 1, 14, 0);
-    if (readMark != noMark) writeRepeated(console, y, listMarkColumn + 1, readMark, 1, 10, 0);
-    writeText(console, y, 7, rightAligned(header.messageNumber, numberWidth), 11, 0);
-    writeText(console, y, 16, listColumnText(header.fromName), 11, 0);
-    writeText(console, y, 36, listColumnText(header.toName), 11, 0);
-    writeText(console, y, 56, listColumnText(header.subject), 11, 0);
+    if (selectMark != noMark)
+        writeRepeated(console, y, listMarkColumn, selectMark, 1, colour::selectMark);
+    if (readMark != noMark)
+        writeRepeated(console, y, listMarkColumn + 1, readMark, 1, colour::readMark);
+    writeText(console, y, numberColumn, rightAligned(header.messageNumber, numberWidth),
+              colour::listRow);
+    writeText(console, y, fromColumn, listColumnText(header.fromName), colour::listRow);
+    writeText(console, y, toColumn, listColumnText(header.toName), colour::listRow);
+    writeText(console, y, subjectColumn, listColumnText(header.subject), colour::listRow);
 }
 
 void drawConferenceName(Console& console, const std::string& name) {
-    writeRepeated(console, 1, 1, ' ', screenColumns, 0, 0);
+    writeRepeated(console, nameRow, 1, ' ', screenColumns, colour::blank);
     int length = static_cast<int>(name.size());
-    writeText(console, 1, (screenColumns - length) / 2 + 1, name, 15, 0);
+    writeText(console, nameRow, (screenColumns - length) / 2 + 1, name, colour::frame);
 }
 
 } // namespace
 
 void layOutMessageList(Console& console, const std::string& dateText, const MessageIndex& index) {
     layOver(console, Layer::background);
-    writeRepeated(console, 2, 23, 180, 1, 1, 0);
-    writeRepeated(console, 2, 24, ' ', 33, 1, 0);
-    writeRepeated(console, 2, 57, 195, 1, 1, 0);
-    writeText(console, 2, 24, " Message Number        of        ", 15, 1);
-    drawWindow(console, 15, 0, 5, 15, 4, 71);
+    writeRepeated(console, counterRow, 23, glyph::teeLeft, 1, colour::rule);
+    writeRepeated(console, counterRow, 24, ' ', 33, colour::rule);
+    writeRepeated(console, counterRow, 57, glyph::teeRight, 1, colour::rule);
+    writeText(console, counterRow, 24, " Message Number        of        ", colour::counterTab);
+    drawWindow(console, colour::frame, listTopRow, listPageRows, 4, 71);
     drawStatusLine(console, dateText);
-    writeText(console, 5, 6, " Number ", 14, 0);
-    writeText(console, 5, 15, " From ", 14, 0);
-    writeText(console, 5, 35, " To ", 14, 0);
-    writeText(console, 5, 55, " Subject ", 14, 0);
+    for (const ColumnHead& head : columnHeads)
+        writeText(console, listTopRow, head.column, head.text, colour::columnHead);
     drawConferenceName(console, index.conferenceName);
 }
 
@@ -65,7 +82,7 @@ void drawListPage(Console& console, const OpenConference& conference) {
     const ListPosition& position = conference.position;
     for (int row = 1; row <= listPageRows; ++row)
         writeRepeated(console, listScreenRow(row), insideFirstColumn, ' ',
-                      insideLastColumn - insideFirstColumn + 1, 0, 0);
+                      insideLastColumn - insideFirstColumn + 1, colour::blank);
     int first = (position.page - 1) * listPageRows + 1;
     int rows = rowsOnPage(position);
     // The page's records in one read; names and subjects are never kept in memory.
@@ -84,14 +101,14 @@ void drawListPage(Console& console, const OpenConference& conference) {
 }
 
 void highlightRow(Console& console, int row) {
-    recolourCells(console, listScreenRow(row), insideFirstColumn, insideLastColumn, 15, 3);
+    recolourCells(console, listScreenRow(row), insideFirstColumn, insideLastColumn, colour::bar);
 }
 
 void unhighlightRow(Console& console, int row) {
     int y = listScreenRow(row);
-    recolourCells(console, y, listMarkColumn, listMarkColumn, 14, 0);
-    recolourCells(console, y, listMarkColumn + 1, listMarkColumn + 1, 10, 0);
-    recolourCells(console, y, listMarkColumn + 2, insideLastColumn, 11, 0);
+    recolourCells(console, y, listMarkColumn, listMarkColumn, colour::selectMark);
+    recolourCells(console, y, listMarkColumn + 1, listMarkColumn + 1, colour::readMark);
+    recolourCells(console, y, listMarkColumn + 2, insideLastColumn, colour::listRow);
 }
 
 void drawListCounters(Console& console, const OpenConference& conference) {

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "msgbase/message_text.h"
+#include "screens/colours.h"
 #include "screens/message_text_load.h"
 
 namespace {
 
 constexpr int boxRows = 7;
+// The header box's rows, one a value.
+constexpr int areaRow = 1;
+constexpr int dateRow = 2;
+constexpr int fromRow = 3;
+constexpr int toRow = 4;
+constexpr int subjectRow = 5;
+constexpr int numberRow = 6;
+constexpr int statusRow = 7;
 constexpr int barColumn = 67;
 constexpr int valueColumn = 10;
 constexpr int flagLabelColumn = 69;
@@ -29,13 +39,14 @@ HeaderFile reopenHeaderFile(const RunState& state, OpenConference& conference) {
 
 void drawBoxFrame(Console& console) {
     for (int row = 1; row <= boxRows; ++row)
-        writeRepeated(console, row, barColumn, 179, 1, 1, 0);
-    writeRepeated(console, separatorRow, 1, 196, barColumn - 1, 1, 0);
-    writeRepeated(console, separatorRow, barColumn, 193, 1, 1, 0);
-    writeRepeated(console, separatorRow, barColumn + 1, 196, screenColumns - barColumn, 1, 0);
+        writeRepeated(console, row, barColumn, glyph::vertical, 1, colour::rule);
+    writeRepeated(console, separatorRow, 1, glyph::horizontal, barColumn - 1, colour::rule);
+    writeRepeated(console, separatorRow, barColumn, glyph::teeUp, 1, colour::rule);
+    writeRepeated(console, separatorRow, barColumn + 1, glyph::horizontal,
+                  screenColumns - barColumn, colour::rule);
     for (int row = 1; row <= boxRows; ++row) {
-        writeText(console, row, 1, boxLabels[row - 1], 7, 0);
-        writeText(console, row, flagLabelColumn, flagLabels[row - 1], 7, 0);
+        writeText(console, row, 1, boxLabels[row - 1], colour::boxLabel);
+        writeText(console, row, flagLabelColumn, flagLabels[row - 1], colour::boxLabel);
     }
 }
 
@@ -48,7 +59,7 @@ const char* yesNo(bool value) {
 void drawBoxValues(Console& console, const OpenConference& conference, const MessageView& view,
                    int readerIndex) {
     const MessageIndex& index = conference.index;
-    writeText(console, 1, valueColumn, index.conferenceName, 14, 0);
+    writeText(console, areaRow, valueColumn, index.conferenceName, colour::boxValue);
     auto at = static_cast<std::size_t>(readerIndex - 1);
     const bool flags[boxRows] = {index.readMarks[at] == readMarkCharacter,
                                  index.selectMarks[at] == selectMarkCharacter,
@@ -58,21 +69,21 @@ void drawBoxValues(Console& console, const OpenConference& conference, const Mes
                                  view.deleted,
                                  view.permanent};
     for (int row = 1; row <= boxRows; ++row)
-        writeText(console, row, flagValueColumn, yesNo(flags[row - 1]), 14, 0);
-    writeText(console, 2, valueColumn, view.messageDate, 14, 0);
-    writeText(console, 3, valueColumn, view.fromText, 14, 0);
-    writeText(console, 4, valueColumn, view.toText, 14, 0);
-    writeText(console, 5, valueColumn, view.subjectText, 14, 0);
-    writeText(console, 6, valueColumn,
+        writeText(console, row, flagValueColumn, yesNo(flags[row - 1]), colour::boxValue);
+    writeText(console, dateRow, valueColumn, view.messageDate, colour::boxValue);
+    writeText(console, fromRow, valueColumn, view.fromText, colour::boxValue);
+    writeText(console, toRow, valueColumn, view.toText, colour::boxValue);
+    writeText(console, subjectRow, valueColumn, view.subjectText, colour::boxValue);
+    writeText(console, numberRow, valueColumn,
               view.numberText + " (" + std::to_string(readerIndex) + " of " +
                   std::to_string(index.count()) + ") ",
-              14, 0);
+              colour::boxValue);
     std::string privacy = view.isPrivate ? "Private " : "Public ";
-    writeText(console, 7, valueColumn, privacy, 14, 0);
+    writeText(console, statusRow, valueColumn, privacy, colour::boxValue);
     if (view.hasReplyTo) {
         int column = valueColumn + static_cast<int>(privacy.size());
-        writeText(console, 7, column, "Reply To ", 7, 0);
-        writeText(console, 7, column + 9, view.replyToText, 14, 0);
+        writeText(console, statusRow, column, "Reply To ", colour::boxLabel);
+        writeText(console, statusRow, column + 9, view.replyToText, colour::boxValue);
     }
 }
 
@@ -120,9 +131,9 @@ int quoteColour(std::string_view line) {
     std::string_view head6 = line.substr(0, 6);
     std::string_view head3 = line.substr(0, 3);
     if (head6.find('>') != std::string_view::npos)
-        return head3.find('<') == std::string_view::npos ? 15 : 11;
-    if (head6.find('}') != std::string_view::npos) return 15;
-    return 11;
+        return head3.find('<') == std::string_view::npos ? colour::quotedTextFg : colour::textFg;
+    if (head6.find('}') != std::string_view::npos) return colour::quotedTextFg;
+    return colour::textFg;
 }
 
 std::optional<MessageView> readMessage(Console& console, const RunState& state,
@@ -147,7 +158,7 @@ void drawMessage(Console& console, const RunState& state, const OpenConference& 
                  const MessageView& view, int readerIndex) {
     drawStatusLine(console, state.dateText);
     for (int row = 1; row <= lastTextRow; ++row)
-        writeRepeated(console, row, 1, ' ', screenColumns, 0, 0);
+        writeRepeated(console, row, 1, ' ', screenColumns, colour::blank);
     drawBoxFrame(console);
     drawBoxValues(console, conference, view, readerIndex);
     drawTextPage(console, view);
@@ -155,11 +166,11 @@ void drawMessage(Console& console, const RunState& state, const OpenConference& 
 
 void drawTextPage(Console& console, const MessageView& view) {
     for (int row = firstTextRow; row <= lastTextRow; ++row)
-        writeRepeated(console, row, 1, ' ', screenColumns, 0, 0);
+        writeRepeated(console, row, 1, ' ', screenColumns, colour::blank);
     for (int line = view.topLine; line <= view.bottomLine; ++line) {
         std::string_view text = view.lines.line(line);
         // Lines are never wrapped: what lies past column 80 is cut by the screen's edge.
         int row = firstTextRow + line - view.topLine;
-        writeText(console, row, 1, text.substr(0, screenColumns), quoteColour(text), 0);
+        writeText(console, row, 1, text.substr(0, screenColumns), Colour{quoteColour(text), 0});
     }
 }
