@@ -184,9 +184,8 @@ TEST(KeyDecoder, TheApplicationKeypadTypesItsDigitsAndSigns) {
 // the key must come at once, or every arrow key would lag by the escape delay.
 TEST(KeyDecoder, WaitsOnlyWhileASequenceIsUnfinished) {
     const std::vector<int> unfinished[] = {
-        {esc},          {esc, esc},   escThen("\x1b["), escThen("["), escThen("[1"),
-        escThen("[1;"), escThen("O"), escThen("[["),    {0xC3},       {0xE2, 0x96},
-        escThen("[M"),  escThen("[M !"),
+        {esc},        {esc, esc},    escThen("\x1b["), escThen("["), escThen("[1"), escThen("[1;"),
+        escThen("O"), escThen("[["), {0xC3},           {0xE2, 0x96}, escThen("[M"), escThen("[M !"),
     };
     for (const std::vector<int>& input : unfinished)
         EXPECT_EQ(decodeKey(input, true).status, DecodeStatus::needMore)
