@@ -58,8 +58,8 @@ constexpr int defaultEscDelayMs = 25;
 constexpr int exitOnHangup = 128 + SIGHUP;
 
 // Signals whose default action ends a process; each ends the program the ordinary way instead,
-// with the terminal given back. The real-time signals (which also end a process by default) are
-// added where the program starts, as their numbers are known only then.
+// with the terminal given back. The real-time signals, which also end a process by default, are
+// taken as a range, since their numbers are known only at run time.
 constexpr int endingSignals[] = {
     SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,   SIGALRM,
     SIGPROF, SIGVTALRM, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT,
@@ -90,25 +90,27 @@ constexpr unsigned endingCheckSeconds = 1;
 struct SignalShared {
     int pipeWrite = -1;
     int nullOutput = -1;
-    volatile sig_atomic_t writing = 0;    // the program is writing to the terminal
-    volatile sig_atomic_t writeCount = 0; // writes begun, to tell one long write from two
-    volatile sig_atomic_t ending = 0;     // an ending signal has come
-    volatile sig_atomic_t writeSeenWriting = -1;
+    volatile sig_atomic_t writing = 0;           // the program is writing to the terminal
+    volatile sig_atomic_t writeCount = 0;        // writes begun, to tell one long write from two
+    volatile sig_atomic_t ending = 0;            // an ending signal has come
+    volatile sig_atomic_t writeAtLastCheck = -1; // the write under way then, or -1
     volatile sig_atomic_t outputAbandoned = 0;
 };
 SignalShared shared;
 
 void checkStuckOutput() {
     if (shared.outputAbandoned) return;
-    if (shared.writing && shared.writeSeenWriting == shared.writeCount) {
+    if (shared.writing && shared.writeAtLastCheck == shared.writeCount) {
         dup2(shared.nullOutput, STDOUT_FILENO);
         shared.outputAbandoned = 1;
         return;
     }
-    shared.writeSeenWriting = shared.writing ? shared.writeCount : -1;
+    shared.writeAtLastCheck = shared.writing ? shared.writeCount : -1;
     alarm(endingCheckSeconds);
 }
 
+// alarm() is the check's clock, so once the program is ending SIGALRM means "look again"; before
+// that it is an ending signal like any other.
 void noteSignal(int signalNumber) {
     int savedErrno = errno;
     if (signalNumber == SIGALRM && shared.ending) {
@@ -163,16 +165,20 @@ template <typename Action> void forEachHandledSignal(Action action) {
         action(signalNumber);
 }
 
+bool isIgnored(int signalNumber) {
+    for (int ignored : ignoredSignals)
+        if (ignored == signalNumber) return true;
+    return false;
+}
+
 // Installed before curses starts, so ncurses sees handlers in place and installs none of its own.
 void installSignalHandling() {
-    for (int signalNumber : endingSignals)
-        catchSignal(signalNumber);
-    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
-        catchSignal(signalNumber);
-    for (int signalNumber : otherCaughtSignals)
-        catchSignal(signalNumber);
-    for (int signalNumber : ignoredSignals)
-        setSignalDisposition(signalNumber, SIG_IGN);
+    forEachHandledSignal([](int signalNumber) {
+        if (isIgnored(signalNumber))
+            setSignalDisposition(signalNumber, SIG_IGN);
+        else
+            catchSignal(signalNumber);
+    });
 }
 
 // The exit status a noted signal ends the program with, or 0 for one that does not end it.
@@ -582,12 +588,15 @@ void TerminalBackend::waitForShell(pid_t shell) {
             stopWithShell(shell);
             continue;
         }
-        if (got == shell || (got < 0 && errno != EINTR)) return;
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 0) return;
         pollfd watched{signalPipeRead_, POLLIN, 0};
         poll(&watched, 1, -1);
         noteEnd(takeNotedSignals(signalPipeRead_).endStatus);
         if (endStatus_ != 0 && !hungUp) {
+            // As the terminal does when it hangs up: a stopped shell must run to hear it.
             kill(shell, SIGHUP);
+            kill(shell, SIGCONT);
             hungUp = true;
         }
     }
