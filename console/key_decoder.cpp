@@ -12,6 +12,12 @@
 namespace {
 
 constexpr int escape = 27;
+// Ctrl-Q and Ctrl-S: flow control is off while the program has the terminal, so they arrive as
+// bytes, and here they mean nothing.
+constexpr int xon = 17;
+constexpr int xoff = 19;
+// ESC [ M and three bytes: button and position, each 32 more than its value.
+constexpr std::size_t x10MouseReportLength = 6;
 
 bool isLetter(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -145,6 +151,13 @@ DecodedInput decodeCsi(std::span<const int> input, bool moreMayFollow) {
         if (input.size() == 3) return incomplete(moreMayFollow, ignore(3));
         return input[3] == 'A' ? keyOf(keyF1, 4) : ignore(4);
     }
+    // An old-style mouse report: its three bytes may look like anything, keys included, so they
+    // are waited for and dropped with it.
+    if (input[2] == 'M') {
+        if (input.size() < x10MouseReportLength)
+            return incomplete(moreMayFollow, ignore(input.size()));
+        return ignore(x10MouseReportLength);
+    }
     std::size_t i = 2;
     while (i < input.size() && (isParameterByte(input[i]) || isIntermediateByte(input[i])))
         ++i;
@@ -267,6 +280,7 @@ DecodedInput decodeKey(std::span<const int> input, bool moreMayFollow) {
     if (c == escape) return decodeEscape(input, moreMayFollow);
     if (c == '\r' || c == '\n') return keyOf(keyEnter, 1);
     if (c == 8 || c == 127) return keyOf(keyBackspace, 1);
+    if (c == xon || c == xoff) return ignore(1);
     // Other control characters are typed as themselves, as on the DOS keyboard.
     if (c < 128) return keyOf(plainKey(static_cast<unsigned char>(c)), 1);
     return decodeHighByte(input, moreMayFollow);

@@ -56,20 +56,88 @@ constexpr int defaultEscDelayMs = 25;
 // Exit statuses follow the shell's 128 + signal convention; a terminal whose input closes
 // without a hang-up signal is treated as hung up too.
 constexpr int exitOnHangup = 128 + SIGHUP;
-constexpr int exitOnInterrupt = 128 + SIGINT;
-constexpr int exitOnTerminate = 128 + SIGTERM;
-constexpr int exitOnQuit = 128 + SIGQUIT;
 
-// A signal handler cannot be handed any state, so this one descriptor is shared: each caught
-// signal writes its number into the pipe, and the key wait acts on it outside the handler.
-int signalPipeWrite = -1;
+// Signals whose default action ends a process; each ends the program the ordinary way instead,
+// with the terminal given back. The real-time signals, which also end a process by default, are
+// taken as a range, since their numbers are known only at run time.
+constexpr int endingSignals[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,   SIGALRM,
+    SIGPROF, SIGVTALRM, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT,
+};
+// SIGCONT is caught for a stop the program did not ask for (kill -STOP, then fg or kill -CONT):
+// whatever ran meanwhile may have changed the terminal's modes and drawn over the screen. SIGCHLD
+// wakes the wait for the shell.
+constexpr int otherCaughtSignals[] = {SIGTSTP, SIGWINCH, SIGCONT, SIGCHLD};
+// A write to a closed pipe or past the file-size limit then fails with an error the program
+// reports, instead of ending it with the terminal left as the program had set it.
+constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
 
+bool endsProgram(int signalNumber) {
+    for (int ending : endingSignals)
+        if (ending == signalNumber) return true;
+    return signalNumber >= SIGRTMIN && signalNumber <= SIGRTMAX;
+}
+
+// Once the program must end, a terminal that takes no output (stopped by flow control, a line
+// that does not drain) must not hold it in a write for ever. Each second after the ending
+// signal the handler looks: a write still under way that was under way a second before is left
+// to go nowhere, and the program carries on to its end, giving the terminal its modes back.
+constexpr unsigned endingCheckSeconds = 1;
+
+// A signal handler cannot be handed any state, so what the handlers share with the program is
+// here: the pipe each caught signal's number is written into, for the key wait to act on outside
+// the handler, and what the check above needs.
+struct SignalShared {
+    int pipeWrite = -1;
+    int nullOutput = -1;
+    volatile sig_atomic_t writing = 0;           // the program is writing to the terminal
+    volatile sig_atomic_t writeCount = 0;        // writes begun, to tell one long write from two
+    volatile sig_atomic_t ending = 0;            // an ending signal has come
+    volatile sig_atomic_t writeAtLastCheck = -1; // the write under way then, or -1
+    volatile sig_atomic_t outputAbandoned = 0;
+};
+SignalShared shared;
+
+void checkStuckOutput() {
+    if (shared.outputAbandoned) return;
+    if (shared.writing && shared.writeAtLastCheck == shared.writeCount) {
+        dup2(shared.nullOutput, STDOUT_FILENO);
+        shared.outputAbandoned = 1;
+        return;
+    }
+    shared.writeAtLastCheck = shared.writing ? shared.writeCount : -1;
+    alarm(endingCheckSeconds);
+}
+
+// alarm() is the check's clock, so once the program is ending SIGALRM means "look again"; before
+// that it is an ending signal like any other.
 void noteSignal(int signalNumber) {
     int savedErrno = errno;
-    unsigned char byte = static_cast<unsigned char>(signalNumber);
-    [[maybe_unused]] ssize_t written = write(signalPipeWrite, &byte, 1);
+    if (signalNumber == SIGALRM && shared.ending) {
+        checkStuckOutput();
+    } else {
+        unsigned char byte = static_cast<unsigned char>(signalNumber);
+        [[maybe_unused]] ssize_t written = write(shared.pipeWrite, &byte, 1);
+        if (endsProgram(signalNumber) && !shared.ending) {
+            shared.ending = 1;
+            alarm(endingCheckSeconds);
+        }
+    }
     errno = savedErrno;
 }
+
+// Marks a stretch that writes to the terminal (curses refreshes, ending curses, text written
+// outside it) for the check above.
+class TerminalWrite {
+  public:
+    TerminalWrite() {
+        shared.writeCount = shared.writeCount + 1;
+        shared.writing = 1;
+    }
+    ~TerminalWrite() { shared.writing = 0; }
+    TerminalWrite(const TerminalWrite&) = delete;
+    TerminalWrite& operator=(const TerminalWrite&) = delete;
+};
 
 void catchSignal(int signalNumber) {
     struct sigaction action {};
@@ -86,10 +154,48 @@ void setSignalDisposition(int signalNumber, void (*handler)(int)) {
     sigaction(signalNumber, &action, nullptr);
 }
 
+template <typename Action> void forEachHandledSignal(Action action) {
+    for (int signalNumber : endingSignals)
+        action(signalNumber);
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+        action(signalNumber);
+    for (int signalNumber : otherCaughtSignals)
+        action(signalNumber);
+    for (int signalNumber : ignoredSignals)
+        action(signalNumber);
+}
+
+bool isIgnored(int signalNumber) {
+    for (int ignored : ignoredSignals)
+        if (ignored == signalNumber) return true;
+    return false;
+}
+
 // Installed before curses starts, so ncurses sees handlers in place and installs none of its own.
-// SIGCONT is caught for a stop the program did not ask for (kill -STOP, then fg or kill -CONT):
-// whatever ran meanwhile may have changed the terminal's modes and drawn over the screen.
-constexpr int caughtSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
+void installSignalHandling() {
+    forEachHandledSignal([](int signalNumber) {
+        if (isIgnored(signalNumber))
+            setSignalDisposition(signalNumber, SIG_IGN);
+        else
+            catchSignal(signalNumber);
+    });
+}
+
+// The exit status a noted signal ends the program with, or 0 for one that does not end it.
+int endStatusOf(int signalNumber) {
+    return endsProgram(signalNumber) ? 128 + signalNumber : 0;
+}
+
+// Moves the terminal's foreground to a process group. The program may be in the background when
+// it does (its shell left the terminal to a group of its own), where the move would stop it.
+void giveTerminalTo(pid_t group) {
+    sigset_t ttou, previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &previous);
+    tcsetpgrp(STDIN_FILENO, group);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 long long monotonicMs() {
     timespec now{};
@@ -107,11 +213,47 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+    return withoutPadding(value);
+}
+
+std::string withParameter(const char* name, int parameter) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+    const char* filled = tiparm(value, parameter);
+    return filled ? withoutPadding(filled) : "";
+}
+
+// This terminal's strings for what is written once curses has ended.
+TerminalStrings terminalStrings(const TerminalColours& colours) {
+    TerminalStrings strings;
+    strings.clearScreen = capability("clear");
+    strings.normal = capability("sgr0");
+    strings.bold = capability("bold");
+    strings.blink = capability("blink");
+    strings.reverse = capability("rev");
+    if (colours.colours) {
+        for (int colour = 0; colour < (colours.bright ? 16 : 8); ++colour) {
+            strings.foreground.push_back(withParameter("setaf", colour));
+            strings.background.push_back(withParameter("setab", colour));
+        }
+    }
+    std::string cursorAddress = capability("cup");
+    strings.cursorTo = [cursorAddress](int row, int column) {
+        const char* filled = tiparm(cursorAddress.c_str(), row - 1, column - 1);
+        return filled ? std::string(filled) : std::string();
+    };
+    return strings;
+}
+
 class TerminalBackend : public ConsoleBackend {
   public:
-    TerminalBackend(int signalPipeRead, int escDelayMs)
-        : signalPipeRead_(signalPipeRead),
-          colours_(terminalColours(has_colors(), COLORS, COLOR_PAIRS)) {
+    TerminalBackend(int signalPipeRead, int escDelayMs, const termios& foundModes)
+        : signalPipeRead_(signalPipeRead), foundModes_(foundModes),
+          colours_(terminalColours(has_colors(), COLORS, COLOR_PAIRS)),
+          strings_(terminalStrings(colours_)) {
         keys_.escDelayMs = escDelayMs;
         definePairs();
         tooSmall_ = LINES < screenRows || COLS < screenColumns;
@@ -125,7 +267,10 @@ class TerminalBackend : public ConsoleBackend {
     void unreadKey(const Key& key) override { unread_.push_back(key); }
     std::int64_t steadyMilliseconds() override { return monotonicMs(); }
     LocalTime now() override;
-    void bell() override { beep(); }
+    void bell() override {
+        TerminalWrite writing;
+        beep();
+    }
     ShellResult runShell(const Page& page, const CursorState& cursor) override;
     void finish(const Page& page, const CursorState& cursor) override;
     void fail(const std::string& line) override;
@@ -137,6 +282,7 @@ class TerminalBackend : public ConsoleBackend {
     void placeCursor(const CursorState& cursor);
     void repaintAll();
     void checkSize();
+    void noteEnd(int status);
     void handleSignals();
     void suspend();
     void takeBackTerminal();
@@ -145,9 +291,13 @@ class TerminalBackend : public ConsoleBackend {
     void waitForTerminal(int timeoutMs);
     std::optional<Key> keyFromPending();
     ShellResult startShell();
+    void waitForShell(pid_t shell);
+    void stopWithShell(pid_t shell);
 
     int signalPipeRead_;
+    termios foundModes_; // the terminal's modes when the program took it over
     TerminalColours colours_;
+    TerminalStrings strings_;
     bool tooSmall_ = false;
     bool ended_ = false;
     // The page the program last presented, and what the terminal shows now; they differ while
@@ -188,6 +338,7 @@ void TerminalBackend::drawCell(int row, int column, const Cell& cell) {
 
 // A hidden cursor is left wherever drawing ended, which spares a cursor move after each update.
 void TerminalBackend::placeCursor(const CursorState& cursor) {
+    TerminalWrite writing;
     curs_set(cursor.visible ? 1 : 0);
     leaveok(stdscr, cursor.visible ? FALSE : TRUE);
     if (cursor.visible)
@@ -204,6 +355,7 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor) {
         drawCell(at.row, at.column, page.at(at.row, at.column));
     drawn_ = page;
     placeCursor(cursor);
+    TerminalWrite writing;
     wrefresh(stdscr);
 }
 
@@ -215,7 +367,7 @@ void TerminalBackend::repaintAll() {
     if (tooSmall_) {
         std::string notice = tooSmallNotice(LINES, COLS);
         mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min<int>(COLS, notice.size()));
-        curs_set(0);
+        placeCursor(CursorState{1, 1, false});
     } else if (havePage_) {
         for (int row = 1; row <= screenRows; ++row)
             for (int column = 1; column <= screenColumns; ++column)
@@ -224,6 +376,7 @@ void TerminalBackend::repaintAll() {
         placeCursor(lastCursor_);
     }
     clearok(stdscr, TRUE);
+    TerminalWrite writing;
     wrefresh(stdscr);
 }
 
@@ -241,13 +394,22 @@ void TerminalBackend::checkSize() {
 // stopped would hang until brought back.
 void TerminalBackend::restoreTerminal() {
     if (ended_) return;
-    if (!isendwin()) endwin();
     ended_ = true;
+    if (!isendwin()) {
+        TerminalWrite writing;
+        endwin();
+    }
+    // A terminal that took no output had ncurses' own restore go nowhere; its modes at least
+    // are given back through standard input, which is the same terminal.
+    if (shared.outputAbandoned) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
 }
 
 // Stops until the shell resumes the program; the resume is then handled like any other.
 void TerminalBackend::suspend() {
-    endwin();
+    {
+        TerminalWrite writing;
+        endwin();
+    }
     setSignalDisposition(SIGTSTP, SIG_DFL);
     raise(SIGTSTP); // the program stops here
     catchSignal(SIGTSTP);
@@ -258,7 +420,10 @@ void TerminalBackend::suspend() {
 // over it. Ending curses first makes the next refresh resume it in full (modes, keypad, cursor,
 // alternate screen) rather than trust a terminal left in the shell's hands.
 void TerminalBackend::takeBackTerminal() {
-    if (!isendwin()) endwin();
+    if (!isendwin()) {
+        TerminalWrite writing;
+        endwin();
+    }
     checkSize();
 }
 
@@ -278,20 +443,22 @@ NotedSignals takeNotedSignals(int signalPipeRead) {
     while ((count = read(signalPipeRead, numbers, sizeof numbers)) > 0) {
         noted.any = true;
         for (ssize_t i = 0; i < count; ++i) {
-            int& status = noted.endStatus;
-            switch (numbers[i]) {
-            case SIGWINCH: noted.resized = true; break;
-            case SIGTSTP: noted.suspendRequested = true; break;
-            case SIGCONT: noted.continued = true; break;
-            case SIGHUP: status = exitOnHangup; break;
-            case SIGINT: status = status ? status : exitOnInterrupt; break;
-            case SIGTERM: status = status ? status : exitOnTerminate; break;
-            case SIGQUIT: status = status ? status : exitOnQuit; break;
-            default: break;
-            }
+            int signalNumber = numbers[i];
+            if (signalNumber == SIGWINCH) noted.resized = true;
+            if (signalNumber == SIGTSTP) noted.suspendRequested = true;
+            if (signalNumber == SIGCONT) noted.continued = true;
+            // A hang-up outranks the rest: the terminal is gone, whatever else was asked.
+            if (signalNumber == SIGHUP)
+                noted.endStatus = exitOnHangup;
+            else if (noted.endStatus == 0)
+                noted.endStatus = endStatusOf(signalNumber);
         }
     }
     return noted;
+}
+
+void TerminalBackend::noteEnd(int status) {
+    if (status != 0 && endStatus_ == 0) endStatus_ = status;
 }
 
 void TerminalBackend::handleSignals() {
@@ -302,7 +469,7 @@ void TerminalBackend::handleSignals() {
     for (;;) {
         NotedSignals noted = takeNotedSignals(signalPipeRead_);
         if (!noted.any) break;
-        if (noted.endStatus != 0 && endStatus_ == 0) endStatus_ = noted.endStatus;
+        noteEnd(noted.endStatus);
         if (endStatus_ != 0) return;
         resized = resized || noted.resized;
         mustTakeBack = mustTakeBack || noted.continued;
@@ -395,6 +562,46 @@ LocalTime TerminalBackend::now() {
                      static_cast<int>(realTime.tv_nsec / 1000000)};
 }
 
+// A shell without job control (or any program as $SHELL) shares the program's process group, so
+// Ctrl-Z stops it and the program with it; waiting on while it is stopped would wait for ever.
+// The program stops too, as one job with it, and on resume hands the terminal back to whichever
+// group had it and continues the shell. Where the stop is refused (an orphaned process group)
+// the shell is continued at once.
+void TerminalBackend::stopWithShell(pid_t shell) {
+    pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    setSignalDisposition(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    catchSignal(SIGTSTP);
+    if (foreground > 0) giveTerminalTo(foreground);
+    kill(shell, SIGCONT);
+}
+
+// Waits for the shell to end, woken by the signals noted meanwhile. One that ends the program is
+// passed on to the shell as a hang-up, as if its terminal had gone, and the program ends with
+// that signal's status once the shell has; the rest (Ctrl-Z, resizes) were the shell's.
+void TerminalBackend::waitForShell(pid_t shell) {
+    bool hungUp = false;
+    for (;;) {
+        int status = 0;
+        pid_t got = waitpid(shell, &status, WNOHANG | WUNTRACED);
+        if (got == shell && WIFSTOPPED(status)) {
+            stopWithShell(shell);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 0) return;
+        pollfd watched{signalPipeRead_, POLLIN, 0};
+        poll(&watched, 1, -1);
+        noteEnd(takeNotedSignals(signalPipeRead_).endStatus);
+        if (endStatus_ != 0 && !hungUp) {
+            // As the terminal does when it hangs up: a stopped shell must run to hear it.
+            kill(shell, SIGHUP);
+            kill(shell, SIGCONT);
+            hungUp = true;
+        }
+    }
+}
+
 // Runs the shell and reports whether it could be started; the terminal is the shell's
 // meanwhile. A close-on-exec pipe tells a failed exec apart from a shell that ran.
 ShellResult TerminalBackend::startShell() {
@@ -410,11 +617,14 @@ ShellResult TerminalBackend::startShell() {
     // Ctrl-C and Ctrl-\ in the shell are the shell's; they must not end the program waiting.
     sigaction(SIGINT, &ignoreAction, &oldInterrupt);
     sigaction(SIGQUIT, &ignoreAction, &oldQuit);
+    // A shell with job control takes the terminal for a group of its own and may not give it
+    // back (killed, say), so the program takes it back itself.
+    bool inForeground = tcgetpgrp(STDIN_FILENO) == getpgrp();
 
     pid_t child = fork();
     if (child == 0) {
-        for (int signalNumber : caughtSignals)
-            setSignalDisposition(signalNumber, SIG_DFL);
+        // The shell gets the signals as the user had them, the ignored ones included.
+        forEachHandledSignal([](int signalNumber) { setSignalDisposition(signalNumber, SIG_DFL); });
         close(execPipe[0]);
         execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
         int execErrno = errno;
@@ -433,10 +643,10 @@ ShellResult TerminalBackend::startShell() {
         while (got < 0 && errno == EINTR);
         if (got == static_cast<ssize_t>(sizeof execErrno))
             result = {false, shell + ": " + std::strerror(execErrno)};
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        waitForShell(child);
     }
     close(execPipe[0]);
+    if (inForeground && tcgetpgrp(STDIN_FILENO) != getpgrp()) giveTerminalTo(getpgrp());
     sigaction(SIGINT, &oldInterrupt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
     return result;
@@ -445,11 +655,18 @@ ShellResult TerminalBackend::startShell() {
 ShellResult TerminalBackend::runShell(const Page& page, const CursorState& cursor) {
     present(page, cursor);
     def_prog_mode();
-    endwin();
-    // The normal screen shows after endwin; the hint goes at its top so the prompt follows it.
-    writeAll(STDOUT_FILENO, firstRowAsAnsiText(page, COLS, colours_.bright));
+    {
+        TerminalWrite writing;
+        endwin();
+        // The normal screen shows after endwin; the hint goes at its top so the prompt follows
+        // it.
+        writeAll(STDOUT_FILENO, firstRowAsTerminalText(page, COLS, colours_, strings_));
+    }
     ShellResult result = startShell();
-    reset_prog_mode();
+    {
+        TerminalWrite writing;
+        reset_prog_mode();
+    }
     checkSize();
     return result;
 }
@@ -460,7 +677,8 @@ void TerminalBackend::finish(const Page& page, const CursorState& cursor) {
     restoreTerminal();
     // endwin may have switched back from the alternate screen, taking the page with it, so the
     // final page is written again on the screen that stays.
-    writeAll(STDOUT_FILENO, screenAsAnsiText(page, cursor, rows, columns, colours_.bright));
+    TerminalWrite writing;
+    writeAll(STDOUT_FILENO, screenAsTerminalText(page, cursor, rows, columns, colours_, strings_));
 }
 
 void TerminalBackend::fail(const std::string& line) {
@@ -492,6 +710,17 @@ std::optional<std::string> terminalShortcoming(const char* term) {
     return std::nullopt;
 }
 
+// Ctrl-S would stop all output until Ctrl-Q, the clock and every key with it, and nothing on the
+// screen would say why. ncurses keeps the modes set here as the program's own, set again on
+// every resume, while ending curses (the end, a suspend, the shell) gives back the user's.
+void turnOffFlowControl() {
+    termios modes{};
+    if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+}
+
 } // namespace
 
 std::optional<std::string> checkTerminal() {
@@ -510,13 +739,19 @@ std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error(std::string("cannot set up signal handling: ") +
                                  std::strerror(errno));
-    signalPipeWrite = signalPipe[1];
-    for (int signalNumber : caughtSignals)
-        catchSignal(signalNumber);
+    shared.pipeWrite = signalPipe[1];
+    shared.nullOutput = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    termios foundModes{};
+    tcgetattr(STDIN_FILENO, &foundModes);
+    installSignalHandling();
 
     // Without the extended key names ncurses leaves modified keys (ESC [ 1 ; 5 A) as bytes,
     // which the key decoder reads as the plain key.
     use_extended_names(FALSE);
+    // The size is the terminal's own: LINES and COLUMNS left over from another terminal, or from
+    // before a resize, would have the screen drawn for a size it does not have.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     const char* escDelayEnv = std::getenv("ESCDELAY");
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
@@ -527,12 +762,19 @@ std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     cbreak(); // keeps ISIG, so Ctrl-C and Ctrl-Z still raise their signals
     noecho();
     nonl();
+    turnOffFlowControl();
     keypad(stdscr, TRUE);
+    // A mouse report is left to the key decoder, which drops it whole; taken as ncurses' mouse
+    // key it would leave the report's bytes behind as typed keys.
+    keyok(KEY_MOUSE, FALSE);
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     // A lone Esc should feel instant; a user who has set ESCDELAY keeps ncurses' reading of it.
     if (escDelayEnv == nullptr) set_escdelay(defaultEscDelayMs);
     if (has_colors()) start_color(); // no default colours: black backgrounds stay explicit black
-    curs_set(0);
-    return std::make_unique<TerminalBackend>(signalPipe[0], get_escdelay());
+    {
+        TerminalWrite writing;
+        curs_set(0);
+    }
+    return std::make_unique<TerminalBackend>(signalPipe[0], get_escdelay(), foundModes);
 }

@@ -91,6 +91,12 @@ TEST(KeyAssembly, BytesArrivingInSeveralReadsMakeOneKeyWithinTheEscapeDelay) {
         {"what is left behind a key is waited for afresh",
          {sent("\x1b[A\x1b["), quiet(20), sent("B")},
          {keyUp, keyDown}},
+        {"an X10 mouse report in three reads is dropped whole",
+         {sent("\x1b[M"), quiet(20), sent(" !"), quiet(20), sent("!x")},
+         {plainKey('x')}},
+        {"an X10 mouse report cut off by the delay",
+         {sent("\x1b[M "), quiet(25), sent("x")},
+         {plainKey('x')}},
         {"a longer ESCDELAY waits longer", {sent("\x1b["), quiet(60), sent("A")}, {keyUp}, 100},
         {"and gives up at its own length",
          {sent("\x1b[1"), quiet(100), sent("~")},
@@ -119,6 +125,7 @@ TEST(KeyAssembly, WaitsOnlyWhileASequenceIsUnfinishedAndOnlyForWhatIsLeftOfTheDe
         {"a lone Esc", {sent(escape)}, 0},
         {"Esc twice", {sent(escape + escape)}, 25},
         {"half a UTF-8 character", {sent("\xe2\x96")}, 25},
+        {"a mouse report without its position", {sent("\x1b[M "), quiet(5)}, 20},
     };
     for (const Case& c : cases) {
         KeyAssembly assembly;

@@ -104,6 +104,16 @@ TEST(KeyDecoder, TerminalInputBecomesTheProgramsKeys) {
         {"a broken sequence leaves what broke it", escThen("[1\r"), {keyEnter}},
         {"sequences back to back", escThen("[A\x1b[B"), {keyUp, keyDown}},
         {"a key, then Alt", {'a', esc, 'b'}, {plainKey('a'), altB}},
+        // A click's button and position are bytes that would otherwise be typed (a left click
+        // at column 1 of row 1 is a space and two exclamation marks).
+        {"an X10 mouse report means nothing", escThen("[M !!"), {}},
+        {"an X10 mouse report, then a key", escThen("[M !!x"), {plainKey('x')}},
+        {"an X10 mouse report with UTF-8-like and Esc-like bytes",
+         {esc, '[', 'M', 0x20, 0xC3, esc, 'x'},
+         {plainKey('x')}},
+        {"an X10 mouse report cut short", escThen("[M "), {}},
+        {"an SGR mouse report means nothing", escThen("[<0;12;5M"), {}},
+        {"Ctrl-Q and Ctrl-S mean nothing", {17, 19, 'a'}, {plainKey('a')}},
 
         {"keypad Up", {keypadCode::up}, {keyUp}},
         {"keypad Down", {keypadCode::down}, {keyDown}},
@@ -148,12 +158,34 @@ TEST(KeyDecoder, TerminalInputBecomesTheProgramsKeys) {
         EXPECT_EQ(keysText(decodeAll(c.input)), keysText(c.keys)) << c.name;
 }
 
+// The keypad in application mode sends ESC O and a letter; terminfo entries that lack these
+// leave them to the decoder, and a key lost here is a digit the user cannot type.
+TEST(KeyDecoder, TheApplicationKeypadTypesItsDigitsAndSigns) {
+    const struct {
+        char final;
+        Key key;
+    } keypad[] = {
+        {'p', plainKey('0')}, {'q', plainKey('1')}, {'r', plainKey('2')}, {'s', plainKey('3')},
+        {'t', plainKey('4')}, {'u', plainKey('5')}, {'v', plainKey('6')}, {'w', plainKey('7')},
+        {'x', plainKey('8')}, {'y', plainKey('9')}, {'j', plainKey('*')}, {'k', plainKey('+')},
+        {'l', plainKey(',')}, {'m', plainKey('-')}, {'n', plainKey('.')}, {'o', plainKey('/')},
+        {'X', plainKey('=')}, {'M', keyEnter},
+    };
+    for (const auto& [final, key] : keypad) {
+        std::vector<int> input = {esc, 'O', final};
+        DecodedInput decoded = decodeKey(input, true);
+        EXPECT_EQ(decoded.status, DecodeStatus::key) << final;
+        EXPECT_EQ(decoded.consumed, 3u) << final;
+        EXPECT_EQ(keysText({decoded.key}), keysText({key})) << final;
+    }
+}
+
 // While a sequence may still be arriving the backend waits for the rest; once it is complete
 // the key must come at once, or every arrow key would lag by the escape delay.
 TEST(KeyDecoder, WaitsOnlyWhileASequenceIsUnfinished) {
     const std::vector<int> unfinished[] = {
-        {esc},          {esc, esc},   escThen("\x1b["), escThen("["), escThen("[1"),
-        escThen("[1;"), escThen("O"), escThen("[["),    {0xC3},       {0xE2, 0x96},
+        {esc},        {esc, esc},    escThen("\x1b["), escThen("["), escThen("[1"), escThen("[1;"),
+        escThen("O"), escThen("[["), {0xC3},           {0xE2, 0x96}, escThen("[M"), escThen("[M !"),
     };
     for (const std::vector<int>& input : unfinished)
         EXPECT_EQ(decodeKey(input, true).status, DecodeStatus::needMore)

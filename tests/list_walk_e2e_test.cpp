@@ -95,3 +95,25 @@ TEST(ListWalkEndToEnd, IntoAConferenceAndBackWithTheKeysAUserPresses) {
 }
 
 } // namespace
+
+namespace {
+
+// An old-style mouse report carries its button and position as bytes that would otherwise be
+// typed: a left click at the top left corner sends a space, which marks a message here.
+TEST(ListWalkEndToEnd, AnX10MouseReportIsNoKeys) {
+    TmuxSession session;
+    writeBase(twentyMessageBase(), session.dir());
+    ASSERT_TRUE(session.startReader());
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(6, "   1   Sysop Lounge"); }));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(7, "   117   Writer 17"); }));
+
+    session.tmux("send-keys -t veyomr -H 1b 5b 4d 20 21 21");
+    session.sendKeys("Space");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(7, "\u25ba    117"); }))
+        << session.row(7);
+    EXPECT_TRUE(session.rowContains(2, "Message Number 000017 of 000020")) << session.row(2);
+    EXPECT_FALSE(session.readerExitStatus().has_value());
+}
+
+} // namespace

@@ -1,4 +1,7 @@
 // The reader in a real terminal under tmux: start, screens, signals, the shell, the configuration.
+#include <sys/syscall.h>
+#include <termios.h>
+
 #include "tmux_session.h"
 
 namespace {
@@ -44,6 +47,34 @@ TEST(TerminalEndToEnd, EscLeavesTheClosingBoxOnARestoredTerminal) {
               "0 1 0 0");
 }
 
+// The closing box is written after curses has ended, and must still be in the terminal's own
+// control strings: a terminal without colours is sent none.
+TEST(TerminalEndToEnd, TheClosingBoxIsWrittenAsTheTerminalDrawsIt) {
+    // A colour set, as tmux writes it; 39 and 49, the default colours, are no colour.
+    const std::regex colourChange("\x1b\\[(?:[0-9]+;)*(?:3[0-8]|4[0-8]|9[0-7]|10[0-7])[;m]");
+    const struct {
+        const char* term;
+        bool colours;
+    } terminals[] = {{"vt100", false}, {"xterm-mono", false}, {"xterm-256color", true}};
+    for (const auto& [term, colours] : terminals) {
+        SCOPED_TRACE(term);
+        TmuxSession session;
+        ASSERT_TRUE(session.startReader(std::string("TERM=") + term));
+        ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+        EXPECT_EQ(std::regex_search(session.colouredRow(25), colourChange), colours)
+            << session.colouredRow(25);
+        session.sendKeys("Escape");
+        ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+        EXPECT_TRUE(session.rowContains(13, closingText)) << session.row(13);
+        EXPECT_EQ(session.row(3), utf8Repeat(darkShade, 80));
+        EXPECT_EQ(std::regex_search(session.colouredRow(13), colourChange), colours)
+            << session.colouredRow(13);
+        // The bright title text stays bright or bold without colours too.
+        EXPECT_NE(session.colouredRow(13).find("\x1b["), std::string::npos);
+        EXPECT_EQ(session.format("#{cursor_y} #{cursor_x}"), "23 0");
+    }
+}
+
 TEST(TerminalEndToEnd, AltLetterIsNotTakenForEsc) {
     TmuxSession session;
     ASSERT_TRUE(session.startReader());
@@ -54,6 +85,45 @@ TEST(TerminalEndToEnd, AltLetterIsNotTakenForEsc) {
     ASSERT_TRUE(pollUntil([&] { return !session.screenContains("Conference Number:"); }));
     EXPECT_FALSE(session.readerExitStatus().has_value());
     EXPECT_TRUE(showsStartScreen(session));
+}
+
+// The page's cursor can be right while the terminal's is not; a user types where the terminal's
+// cursor stands.
+TEST(TerminalEndToEnd, TheTerminalsCursorStandsInThePromptsField) {
+    TmuxSession session;
+    ASSERT_TRUE(session.startReader());
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    session.sendKeys("M-g");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(13, "Conference Number:"); }));
+    // The field starts at row 13, column 42; tmux counts from 0.
+    EXPECT_TRUE(pollUntil([&] { return session.format("#{cursor_y} #{cursor_x}") == "12 41"; }))
+        << session.format("#{cursor_y} #{cursor_x}");
+    EXPECT_EQ(session.format("#{cursor_flag}"), "1");
+    session.sendKeys("1");
+    EXPECT_TRUE(pollUntil([&] { return session.format("#{cursor_y} #{cursor_x}") == "12 42"; }))
+        << session.format("#{cursor_y} #{cursor_x}");
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return !session.screenContains("Conference Number:"); }));
+    EXPECT_EQ(session.format("#{cursor_flag}"), "0");
+}
+
+// LINES and COLUMNS may be left over from another terminal or from before a resize; the size is
+// the one the terminal reports.
+TEST(TerminalEndToEnd, TheSizeIsTheTerminalsOwnWhateverLinesAndColumnsSay) {
+    TmuxSession session;
+    ASSERT_TRUE(session.startReader("LINES=24"));
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(1);
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+    EXPECT_EQ(session.readerExitStatus(), 0);
+
+    TmuxSession smaller;
+    ASSERT_TRUE(smaller.startReader("LINES=25 COLUMNS=80", 70, 20));
+    EXPECT_TRUE(pollUntil([&] {
+        return smaller.row(1) == "Terminal too small: need 80x25, have 70x20";
+    })) << smaller.row(1);
+    smaller.tmux("resize-window -t veyomr -x 80 -y 25");
+    EXPECT_TRUE(pollUntil([&] { return showsStartScreen(smaller); })) << smaller.row(1);
 }
 
 TEST(TerminalEndToEnd, ATooSmallTerminalShowsANoticeUntilItIsLargeEnoughAgain) {
@@ -141,6 +211,7 @@ class OwnTerminal {
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
         winsize size{25, 80, 0, 0};
         ioctl(master_, TIOCSWINSZ, &size);
+        foundModes_ = modes();
         std::string slave = ptsname(master_);
         pid_ = fork();
         if (pid_ == 0) {
@@ -171,6 +242,37 @@ class OwnTerminal {
         });
     }
 
+    // The terminal stops taking output, as flow control or a line that does not drain does.
+    bool stopOutput() {
+        int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave < 0) return false;
+        bool stopped = tcflow(slave, TCOOFF) == 0;
+        close(slave);
+        return stopped;
+    }
+
+    // The terminal's modes, read from the test's side.
+    std::string modes() const {
+        termios now{};
+        if (tcgetattr(master_, &now) != 0) return "";
+        return std::to_string(now.c_iflag) + " " + std::to_string(now.c_oflag) + " " +
+               std::to_string(now.c_lflag) + " " + std::to_string(now.c_cflag);
+    }
+
+    // The modes of the new terminal, before the reader set its own.
+    const std::string& foundModes() const { return foundModes_; }
+
+    // The reader sits in a write that does not return.
+    bool blockedInWrite() const {
+        return pollUntil([&] {
+            std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
+            long number = -1;
+            return call >> number && number == SYS_write;
+        });
+    }
+
+    pid_t pid() const { return pid_; }
+
     // The terminal goes away, as when its window is closed or the line drops.
     void hangUp() {
         close(master_);
@@ -192,6 +294,7 @@ class OwnTerminal {
     int master_ = -1;
     pid_t pid_ = -1;
     std::string output_;
+    std::string foundModes_;
     std::optional<int> exitStatus_;
 };
 
@@ -207,6 +310,20 @@ TEST(TerminalEndToEnd, ClosedInputEndsTheProgram) {
         terminal.hangUp();
         EXPECT_EQ(terminal.exitStatus(), 129);
     }
+}
+
+// A terminal that takes no output holds every write; a signal must end the program all the
+// same, with the terminal's modes given back.
+TEST(TerminalEndToEnd, ASignalEndsTheProgramWhileTheTerminalTakesNoOutput) {
+    OwnTerminal terminal;
+    ASSERT_TRUE(terminal.start(true));
+    ASSERT_TRUE(terminal.shows("Offline Message Reader"));
+    ASSERT_TRUE(terminal.stopOutput());
+    // The clock's next second is a write that cannot go through.
+    ASSERT_TRUE(terminal.blockedInWrite());
+    kill(terminal.pid(), SIGTERM);
+    EXPECT_EQ(terminal.exitStatus(), 143);
+    EXPECT_EQ(terminal.modes(), terminal.foundModes());
 }
 
 TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnResume) {
@@ -228,6 +345,47 @@ TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnResume) {
         EXPECT_EQ(session.row(row), before.at(row - 1)) << row;
     EXPECT_TRUE(std::regex_search(session.row(25), std::regex("\\d\\d:\\d\\d:\\d\\d$")));
 
+    // The stop is the program's own again after a resume: a second Ctrl-Z gives the terminal
+    // back as the first did.
+    session.sendKeys("C-z");
+    EXPECT_TRUE(pollUntil([&] { return session.format("#{alternate_on}") == "0"; }));
+    session.sendKeys("fg Enter");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains(closingText); }));
+    session.sendKeys("'echo status=$?' Enter");
+    EXPECT_TRUE(pollUntil([&] { return session.screenContains("status=0"); }));
+}
+
+// A $SHELL without job control shares the reader's process group, so Ctrl-Z stops it; the reader
+// must not wait on a stopped shell for ever. It stops with it, as one job, and fg brings both
+// back.
+TEST(TerminalEndToEnd, AShellStoppedWithCtrlZStopsTheReaderWithItAndFgBringsBothBack) {
+    TmuxSession session;
+    fs::path lineShell = session.dir() / "line-shell";
+    std::ofstream(lineShell) << "#!/bin/sh\necho line-shell ready\n"
+                                "while read line; do echo \"got $line\"; done\n";
+    fs::permissions(lineShell, fs::perms::owner_all);
+    ASSERT_TRUE(session.start("env LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"));
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("$"); }));
+    session.sendKeys(
+        shellQuote("SHELL=" + shellQuote(lineShell.string()) + " " + shellQuote(readerBinary)) +
+        " Enter");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    session.sendKeys("M-d");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("line-shell ready"); }));
+
+    session.sendKeys("C-z");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("Stopped"); }))
+        << session.tmux("capture-pane -p -t veyomr");
+    session.sendKeys("fg Enter");
+    session.sendKeys("hello Enter");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("got hello"); }))
+        << session.tmux("capture-pane -p -t veyomr");
+
+    session.sendKeys("C-d");
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
     session.sendKeys("Escape");
     ASSERT_TRUE(pollUntil([&] { return session.screenContains(closingText); }));
     session.sendKeys("'echo status=$?' Enter");

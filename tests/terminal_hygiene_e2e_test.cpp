@@ -174,9 +174,10 @@ TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
         int exitStatus;
         const char* opened = nullptr; // keys that open an overlay first, and its text
         const char* openedText = nullptr;
-        bool tooSmall = false;          // the terminal shrunk below 80 x 25 first
-        const char* thenKeys = nullptr; // typed after the signal
-        const char* sttyFirst = "";     // modes the terminal is given before the start
+        bool tooSmall = false;           // the terminal shrunk below 80 x 25 first
+        const char* thenKeys = nullptr;  // typed after the signal
+        const char* sttyFirst = "";      // modes the terminal is given before the start
+        const char* closeWith = nullptr; // keys that close the overlay again before the way out
     } waysOut[] = {
         {"Esc from the reader through both lists", "Escape Escape Escape", 0, 0},
         {"a header file that becomes a directory", nullptr, 0, 1},
@@ -189,9 +190,37 @@ TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
         {"Ctrl-C in the file-name box", "C-c", 0, 130, "M-s", "Filename:"},
         {"SIGHUP in the help window", nullptr, SIGHUP, 129, "F1", "Press any key"},
         {"SIGTERM while the terminal is too small", nullptr, SIGTERM, 143, nullptr, nullptr, true},
-        // The shell has the terminal: the program ends once it is left.
-        {"SIGTERM while the shell runs", nullptr, SIGTERM, 143, "M-d", "Type EXIT", false,
-         "exit Enter"},
+        // Every other signal whose default would end the program ends it the same way.
+        {"SIGUSR1", nullptr, SIGUSR1, 128 + SIGUSR1},
+        {"SIGUSR2", nullptr, SIGUSR2, 128 + SIGUSR2},
+        {"SIGALRM", nullptr, SIGALRM, 128 + SIGALRM},
+        {"SIGVTALRM", nullptr, SIGVTALRM, 128 + SIGVTALRM},
+        {"SIGPROF", nullptr, SIGPROF, 128 + SIGPROF},
+        {"SIGXCPU", nullptr, SIGXCPU, 128 + SIGXCPU},
+        {"SIGIO", nullptr, SIGIO, 128 + SIGIO},
+        {"SIGPWR", nullptr, SIGPWR, 128 + SIGPWR},
+        {"a real-time signal", nullptr, SIGRTMIN + 2, 128 + SIGRTMIN + 2},
+        {"SIGUSR1 in the help window", nullptr, SIGUSR1, 128 + SIGUSR1, "F1", "Press any key"},
+        // The shell has the terminal: the signal reaches it as a hang-up, and the program ends
+        // once it has gone.
+        {"SIGTERM while the shell runs", nullptr, SIGTERM, 143, "M-d", "Type EXIT"},
+        {"SIGHUP while the shell runs", nullptr, SIGHUP, 129, "M-d", "Type EXIT"},
+        {"SIGUSR1 while the shell runs", nullptr, SIGUSR1, 128 + SIGUSR1, "M-d", "Type EXIT"},
+        // Ctrl-C and Ctrl-\ are the shell's while it runs, and the program's again after.
+        {.name = "Ctrl-C after the shell was left",
+         .keys = "C-c",
+         .signalNumber = 0,
+         .exitStatus = 130,
+         .opened = "M-d",
+         .openedText = "Type EXIT",
+         .closeWith = "exit Enter"},
+        {.name = "Ctrl-backslash after the shell was left",
+         .keys = "'C-\\'",
+         .signalNumber = 0,
+         .exitStatus = 131,
+         .opened = "M-d",
+         .openedText = "Type EXIT",
+         .closeWith = "exit Enter"},
         // Modes the user had set are the ones to give back, not some sane default.
         {.name = "Esc from a terminal without echo, canonical input or flow control",
          .keys = "Escape Escape Escape",
@@ -213,6 +242,10 @@ TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
         if (way.opened != nullptr) {
             session.sendKeys(way.opened);
             ASSERT_TRUE(pollUntil([&] { return session.screenContains(way.openedText); }));
+        }
+        if (way.closeWith != nullptr) {
+            session.sendKeys(way.closeWith);
+            ASSERT_TRUE(pollUntil([&] { return readerShows(session, "101"); }));
         }
         if (way.tooSmall) {
             session.tmux("resize-window -t veyomr -x 60 -y 20");
@@ -368,4 +401,82 @@ TEST(TerminalHygiene, TheTerminalClosingInTheReaderEndsItWithThePointerWritten) 
         EXPECT_EQ(session.readerExitStatus(), 129);
         EXPECT_EQ(pointerBytes(session.dir()), longText(102));
     }
+}
+
+// Ctrl-S would stop all output while the reader runs, with no sign on the screen of why; a
+// signal would then wait for Ctrl-Q too. Flow control is off while the reader has the terminal
+// and back as found once it is gone.
+TEST(TerminalHygiene, CtrlSStopsNothingAndASignalStillEndsTheReader) {
+    TmuxSession session;
+    writeTwoMessageBase(session.dir());
+    ASSERT_TRUE(session.start(wrapped()));
+    ASSERT_TRUE(walkToReader(session, "101"));
+    std::string modes = runCommand("stty -a -F " + session.format("#{pane_tty}")).output;
+    EXPECT_NE(modes.find(" -ixon"), std::string::npos) << modes;
+
+    session.sendKeys("C-s");
+    session.sendKeys("Right");
+    ASSERT_TRUE(pollUntil([&] { return readerShows(session, "102"); }));
+    session.sendKeys("C-s");
+    pid_t reader = session.readerPid();
+    ASSERT_GT(reader, 0);
+    kill(reader, SIGTERM);
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+    EXPECT_EQ(session.readerExitStatus(), 143);
+    EXPECT_EQ(fileText(session.dir() / "stty-after"), fileText(session.dir() / "stty-before"));
+    EXPECT_EQ(pointerBytes(session.dir()), longText(102));
+}
+
+// Whether the SigIgn line of a process's status, saved in `path`, has the signal ignored.
+bool ignores(const fs::path& path, int signalNumber) {
+    std::string line = fileText(path);
+    std::size_t tab = line.find('\t');
+    EXPECT_NE(tab, std::string::npos) << line;
+    unsigned long long mask =
+        tab == std::string::npos ? 0 : std::stoull(line.substr(tab), nullptr, 16);
+    return (mask >> (signalNumber - 1)) & 1;
+}
+
+// The shell is the user's: it starts with the terminal's modes and the signal dispositions the
+// reader itself was started with, not the reader's own.
+TEST(TerminalHygiene, TheShellGetsTheModesAndSignalsTheUserHad) {
+    TmuxSession session;
+    writeTwoMessageBase(session.dir());
+    ASSERT_TRUE(session.start("grep SigIgn /proc/self/status > ignored-before; SHELL=/bin/sh " +
+                              wrapped()));
+    ASSERT_TRUE(walkToReader(session, "101"));
+    session.sendKeys("M-d");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("Type EXIT"); }));
+    session.sendKeys(shellQuote("stty -g > stty-in-shell; grep SigIgn /proc/self/status > "
+                                "ignored-in-shell; exit") +
+                     " Enter");
+    ASSERT_TRUE(pollUntil([&] { return readerShows(session, "101"); }));
+    EXPECT_EQ(fileText(session.dir() / "stty-in-shell"), fileText(session.dir() / "stty-before"));
+    // Job control shells set their own stop signals for what they run; the rest are the user's.
+    for (int signalNumber : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGTERM, SIGUSR1, SIGALRM})
+        EXPECT_EQ(ignores(session.dir() / "ignored-in-shell", signalNumber),
+                  ignores(session.dir() / "ignored-before", signalNumber))
+            << signalNumber;
+    session.sendKeys("Escape Escape Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+    EXPECT_EQ(fileText(session.dir() / "stty-after"), fileText(session.dir() / "stty-before"));
+}
+
+// A closed pipe or the file-size limit makes a write fail with its error, which the program
+// reports and goes on; neither signal ends it.
+TEST(TerminalHygiene, WritesPastTheFileSizeLimitFailWithAnErrorAndSigpipeIsIgnored) {
+    TmuxSession session;
+    writeTwoMessageBase(session.dir());
+    ASSERT_TRUE(session.start("ulimit -f 0; " + wrapped()));
+    ASSERT_TRUE(walkToReader(session, "101"));
+    pid_t reader = session.readerPid();
+    ASSERT_GT(reader, 0);
+    for (int signalNumber : {SIGPIPE, SIGXFSZ})
+        kill(reader, signalNumber);
+    session.sendKeys("M-s");
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("Filename:"); }));
+    session.sendKeys("saved Enter");
+    EXPECT_TRUE(pollUntil([&] { return session.screenContains("File too large"); }))
+        << session.tmux("capture-pane -p -t veyomr");
+    EXPECT_FALSE(session.readerExitStatus().has_value());
 }

@@ -118,9 +118,11 @@ class TmuxSession {
 
     const fs::path& dir() const { return dir_; }
 
-    // Starts `command` (run by sh) in the reader's directory in a detached 80 x 25 pane.
-    bool start(const std::string& command) {
-        return runCommand(tmuxCommand("new-session -d -s veyomr -x 80 -y 25 -c " +
+    // Starts `command` (run by sh) in the reader's directory in a detached pane, 80 x 25 unless
+    // told otherwise.
+    bool start(const std::string& command, int columns = 80, int rows = 25) {
+        return runCommand(tmuxCommand("new-session -d -s veyomr -x " + std::to_string(columns) +
+                                      " -y " + std::to_string(rows) + " -c " +
                                       shellQuote(dir_.string()) + " " + shellQuote(command)))
                    .status == 0;
     }
@@ -128,9 +130,10 @@ class TmuxSession {
     // The reader under a wrapper that records its exit status and then keeps the pane open
     // without writing to it, so the screen the reader left behind can be read. The wrapper
     // shares the reader's process group, so it must outlive a Ctrl-C meant for the reader.
-    bool startReader(const std::string& environment = "") {
+    bool startReader(const std::string& environment = "", int columns = 80, int rows = 25) {
         return start("trap : INT QUIT; env LANG=C.UTF-8 " + environment + " " +
-                     shellQuote(readerBinary) + "; echo $? > exit-status; exec cat");
+                         shellQuote(readerBinary) + "; echo $? > exit-status; exec cat",
+                     columns, rows);
     }
 
     std::string tmux(const std::string& arguments) const {
