@@ -32,6 +32,7 @@
 #include "console/key_decoder.h"
 #include "console/terminal_colours.h"
 #include "console/terminal_text.h"
+#include "io/system_io.h"
 
 static_assert(keypadCode::down == KEY_DOWN && keypadCode::up == KEY_UP);
 static_assert(keypadCode::left == KEY_LEFT && keypadCode::right == KEY_RIGHT);
@@ -203,14 +204,9 @@ long long monotonicMs() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// A terminal that has gone away takes nothing more; there is no one left to tell.
 void writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return; // a terminal that has gone away takes nothing more
-        done += static_cast<std::size_t>(written);
-    }
+    [[maybe_unused]] bool written = writeFully(fd, text);
 }
 
 std::string capability(const char* name) {
@@ -637,11 +633,9 @@ ShellResult TerminalBackend::startShell() {
         result = {false, std::strerror(errno)};
     } else {
         int execErrno = 0;
-        ssize_t got;
-        do
-            got = read(execPipe[0], &execErrno, sizeof execErrno);
-        while (got < 0 && errno == EINTR);
-        if (got == static_cast<ssize_t>(sizeof execErrno))
+        std::int64_t got = readFully(execPipe[0], reinterpret_cast<char*>(&execErrno),
+                                     sizeof execErrno);
+        if (got == static_cast<std::int64_t>(sizeof execErrno))
             result = {false, shell + ": " + std::strerror(execErrno)};
         waitForShell(child);
     }
