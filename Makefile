@@ -4,7 +4,7 @@ BUILD      ?= build
 GENERATOR  ?= Ninja
 # groff-base and man-db check the manual pages in the tests.
 PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux clang libclang-rt-14-dev \
-              groff-base man-db
+              clang-format clang-tidy groff-base man-db
 # What `make deb` needs beyond the build: dpkg-shlibdeps works out the package's dependencies
 # from the libraries its programs load (found with file), and lintian checks the package.
 DEB_PACKAGES := dpkg-dev file lintian
@@ -17,7 +17,7 @@ INSTALLED  := $(BUILD)/installed-files.txt
 TEST_FUZZ_SECONDS ?= 5
 DEMO_DIR   := $(BUILD)/demo
 
-.PHONY: all build run test bench soak fuzz fuzz-build asan asan-build format clean deps \
+.PHONY: all build run test bench soak fuzz fuzz-build asan asan-build format lint clean deps \
         install uninstall deb
 
 all: build
@@ -55,11 +55,20 @@ run: build
 
 # Every test runs twice, plainly and under the sanitizers, each decoder is fuzzed a while, and
 # the Debian package is built and checked.
-test: build asan-build fuzz-build
+test: build asan-build fuzz-build lint
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
 	cd $(BUILD)-asan && ctest --output-on-failure -j$$(nproc)
 	@bash tests/fuzz/run.sh $(BUILD)-fuzz $(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory deb
+
+# The committed style and clang-tidy's committed checks; any finding fails. The fuzz targets are
+# checked with the flags of the build that has them.
+lint: build fuzz-build
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	git ls-files '*.cpp' | grep -v '^tests/fuzz/' | \
+	  xargs -P $$(nproc) -n 8 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*' 2>/dev/null
+	git ls-files 'tests/fuzz/*.cpp' | \
+	  xargs -P $$(nproc) -n 8 clang-tidy -p $(BUILD)-fuzz --quiet --warnings-as-errors='*' 2>/dev/null
 
 # make install PREFIX=/usr/local DESTDIR=
 install: build

@@ -137,6 +137,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: the child holding the conference open failed\n");
         return 1;
     }
-    std::printf("bench message_list_peak_memory: %.1f MiB\n", peakKb / 1024.0);
+    std::printf("bench message_list_peak_memory: %.1f MiB\n", static_cast<double>(peakKb) / 1024.0);
     return 0;
 }

@@ -2,6 +2,7 @@
 // The page model: four 80 x 25 pages of code-page-437 cells that the screens draw into. Only the
 // backend ever turns a page into terminal output, so drawing never touches the terminal directly.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -25,9 +26,10 @@ struct Cell {
 struct Page {
     std::array<Cell, screenRows * screenColumns> cells{};
     // row and column count from 1, as everywhere on screen
-    Cell& at(int row, int column) { return cells[(row - 1) * screenColumns + (column - 1)]; }
-    const Cell& at(int row, int column) const {
-        return cells[(row - 1) * screenColumns + (column - 1)];
+    Cell& at(int row, int column) { return cells[offsetOf(row, column)]; }
+    const Cell& at(int row, int column) const { return cells[offsetOf(row, column)]; }
+    static std::size_t offsetOf(int row, int column) {
+        return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
     }
     bool operator==(const Page&) const = default;
 };

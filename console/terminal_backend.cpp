@@ -209,15 +209,21 @@ void writeAll(int fd, const std::string& text) {
     [[maybe_unused]] bool written = writeFully(fd, text);
 }
 
+// tigetstr answers (char*)-1 for a name that is no string capability.
+bool isStringCapability(const char* value) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
 std::string capability(const char* name) {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+    if (!isStringCapability(value)) return "";
     return withoutPadding(value);
 }
 
 std::string withParameter(const char* name, int parameter) {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+    if (!isStringCapability(value)) return "";
     const char* filled = tiparm(value, parameter);
     return filled ? withoutPadding(filled) : "";
 }
@@ -362,7 +368,7 @@ void TerminalBackend::repaintAll() {
     drawn_.reset();
     if (tooSmall_) {
         std::string notice = tooSmallNotice(LINES, COLS);
-        mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min<int>(COLS, notice.size()));
+        mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min(COLS, static_cast<int>(notice.size())));
         placeCursor(CursorState{1, 1, false});
     } else if (havePage_) {
         for (int row = 1; row <= screenRows; ++row)
@@ -633,8 +639,8 @@ ShellResult TerminalBackend::startShell() {
         result = {false, std::strerror(errno)};
     } else {
         int execErrno = 0;
-        std::int64_t got = readFully(execPipe[0], reinterpret_cast<char*>(&execErrno),
-                                     sizeof execErrno);
+        std::int64_t got =
+            readFully(execPipe[0], reinterpret_cast<char*>(&execErrno), sizeof execErrno);
         if (got == static_cast<std::int64_t>(sizeof execErrno))
             result = {false, shell + ": " + std::strerror(execErrno)};
         waitForShell(child);
@@ -698,7 +704,7 @@ std::optional<std::string> terminalShortcoming(const char* term) {
         return std::string("no terminfo database was found");
     }
     const char* cursorAddress = tigetstr("cup");
-    bool canAddress = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    bool canAddress = isStringCapability(cursorAddress);
     del_curterm(cur_term);
     if (!canAddress) return "the terminal \"" + std::string(term) + "\" lacks cursor addressing";
     return std::nullopt;

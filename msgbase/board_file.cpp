@@ -90,7 +90,7 @@ void readBoardBytesInto(const BoardFile& file, std::int64_t offset, std::int64_t
     }
     // A large read is sized by what the file holds, so a wild length in a record never
     // allocates beyond it; a small one (a record) is not worth the extra system call.
-    constexpr std::int64_t smallRead = 64 * 1024;
+    constexpr std::int64_t smallRead = std::int64_t{64} * 1024;
     std::int64_t wanted = size;
     if (size > smallRead)
         wanted = std::min(size, std::max<std::int64_t>(0, boardFileLength(file) - offset));

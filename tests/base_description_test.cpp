@@ -273,7 +273,7 @@ TEST(BaseDescription, DemoBaseShowsWhatTheReaderDoes) {
                  start = end + 1) {
                 std::string line = message.text.substr(start, end - start);
                 wideLine |= line.size() > 80;
-                braceQuote |= line.rfind("}", 0) == 0 || line.rfind(" }", 0) == 0;
+                braceQuote |= line.rfind('}', 0) == 0 || line.rfind(" }", 0) == 0;
                 std::size_t mark = line.find('>');
                 initialsQuote |= mark >= 2 && mark <= 4 && mark != std::string::npos &&
                                  std::all_of(line.begin(), line.begin() + mark, ::isupper);

@@ -9,6 +9,7 @@
 
 #include "console/cell_diff.h"
 
+// GoogleTest looks for this name to print a position.
 void PrintTo(const CellPosition& at, std::ostream* out) {
     *out << "(" << at.row << "," << at.column << ")";
 }

@@ -442,15 +442,15 @@ TEST(ConferenceList, NumbersWiderThanTheirFields) {
     BoardDir board("ten-thousand-conferences");
     writeBase(numberedConferences(1), board.path);
     std::string conferences;
-    std::string users(10000 * 13, '\0');
+    std::string users(std::size_t{10000} * 13, '\0');
     for (int n = 1; n <= 10000; ++n) {
         ConferenceSpec conference{.name = "C" + std::to_string(n), .highNumber = n};
         if (n == 9999) conference.highNumber = 9999999;
         if (n == 10000) conference.highNumber = 12345678;
         conferences += encodeConferenceRecord(conference);
     }
-    users.replace(9998 * 13, 4, longBytes(static_cast<std::uint32_t>(-5)));
-    users.replace(9999 * 13, 4, longBytes(static_cast<std::uint32_t>(-1234567)));
+    users.replace(std::size_t{9998} * 13, 4, longBytes(static_cast<std::uint32_t>(-5)));
+    users.replace(std::size_t{9999} * 13, 4, longBytes(static_cast<std::uint32_t>(-1234567)));
     board.write("MCONF.DAT", conferences);
     board.write("USERS.SPM", users);
     board.write("M9999.HDR", encodeHeaderRecord(MessageSpec{.number = 1}, 0, 0) +

@@ -78,7 +78,7 @@ TEST_F(ReadConfigFile, ReadsAWholeFile) {
 // Before, every board file name was cut at the 0 and became the name before it, so the pointer's
 // four bytes were written into M0002.HDR itself.
 TEST_F(ReadConfigFile, ALine2HoldingAByte0IsRefused) {
-    for (std::string line2 : {std::string("M0002.HDR\0", 10), std::string("base/\0x/", 8)}) {
+    for (const std::string& line2 : {std::string("M0002.HDR\0", 10), std::string("base/\0x/", 8)}) {
         SCOPED_TRACE(line2);
         dir.write("VEYOMR.CFG", "a\r\n" + line2 + "\r\nc\r\nY\r\n");
         try {

@@ -58,6 +58,7 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoCode) {
 // so a glyph entered at the wrong code cannot hide behind a test written from the same list.
 TEST(Cp437, UpperHalfAgreesWithTheSystemsCodePageTable) {
     iconv_t converter = iconv_open("UTF-32LE", "CP437");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "glibc's CP437 converter is missing";
     for (int code = 128; code < 256; ++code) {
         char in = static_cast<char>(code);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr long mebibyte = 1024 * 1024;
+constexpr long mebibyte = 1L << 20;
 
 long statusKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -64,7 +64,7 @@ TEST(MessageTextMemory, PeakStaysNearTheTextAndFourBytesALine) {
         long allowedBytes; // text bytes kept plus four a line, with room for the allocator
     } cases[] = {
         {"text-of-8-MiB-of-CRs", std::string(8 * mebibyte, '\r'), 0, 0, 8 * mebibyte, 8 * mebibyte,
-         8 * mebibyte + 4 * 8 * mebibyte},
+         8 * mebibyte + 4L * 8 * mebibyte},
         {"text-length-of-2-GB-over-a-small-file", std::string(mebibyte, 'a') + "\r", 0, 0, INT_MAX,
          1, mebibyte},
         {"text-offset-near-2-GB-in-a-sparse-file", "line one\rline two\r", INT_MAX - 100,

@@ -128,7 +128,8 @@ TEST(HeaderFile, StatusFlagsReadAloneMatchTheRecord) {
     BoardDir board("conference-with-4-flagged-messages");
     BaseSpec base;
     base.conferences.push_back({.name = "c"});
-    for (std::uint8_t flags : {0x01, 0x3f, 0x15, 192})
+    for (std::uint8_t flags :
+         {std::uint8_t{0x01}, std::uint8_t{0x3f}, std::uint8_t{0x15}, std::uint8_t{192}})
         base.conferences[0].messages.push_back(
             // The neighbouring reserved bytes differ, so reading one byte off shows.
             {.number = 10 * flags, .flags = flags, .patches = {{318, "\x77"}, {320, "\x66"}}});

@@ -58,13 +58,13 @@ TEST(ReaderScreen, DrawsTheHeaderBoxSeparatorAndFirstPage) {
     EXPECT_EQ(r.shownText(25, 1, 8), "12/22/26");
     EXPECT_EQ(r.console.activePage, 2);
 
-    struct Colour {
+    struct CellColour {
         int row, column, fg;
     } colours[] = {
         {1, 1, 7},  {1, 10, 14}, {1, 67, 1}, {1, 69, 7},  {1, 80, 14}, {8, 1, 1},
         {8, 67, 1}, {7, 10, 14}, {7, 18, 7}, {7, 27, 14}, {9, 1, 15},  {10, 1, 11},
     };
-    for (const Colour& c : colours)
+    for (const CellColour& c : colours)
         EXPECT_EQ(r.cell(2, c.row, c.column).fg, c.fg) << c.row << "," << c.column;
 }
 

@@ -89,7 +89,7 @@ TEST(ReplaceFile, AWriteOverTheFileSizeLimitFailsAndLeavesNothing) {
 
 TEST(ReplacingFile, IsWrittenInPiecesAndIsGoneUnlessCommitted) {
     BoardDir dir("pieces");
-    std::string piece(700 * 1024, 'p'); // larger pieces than one buffered write
+    std::string piece(std::size_t{700} << 10, 'p'); // larger pieces than one buffered write
     {
         ReplacingFile file;
         ASSERT_EQ(beginReplacing((dir.path / "A").string(), file), 0);

@@ -33,7 +33,7 @@ BaseSpec baseOf(ConferenceSpec conference) {
 }
 
 // Message 5 of a conference whose last record carries 120.
-ConferenceSpec generalChat(MessageSpec message) {
+ConferenceSpec generalChat(const MessageSpec& message) {
     ConferenceSpec conference{"General chat"};
     conference.messages = {message, MessageSpec{120}};
     return conference;

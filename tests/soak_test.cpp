@@ -234,6 +234,7 @@ SoakResult soakOnce(const SoakBase& soakBase, std::uint32_t seed, int keyCount) 
     std::mt19937 random(seed);
     std::vector<KeyChoice> choices = keyChoices();
     std::vector<int> weights;
+    weights.reserve(std::size(choices));
     for (const KeyChoice& choice : choices)
         weights.push_back(choice.weight);
     std::discrete_distribution<int> pick(weights.begin(), weights.end());
