@@ -497,3 +497,17 @@ TEST(ReaderWriteBack, APointerTheBoardRaisedWhileReadingIsNotMovedBack) {
         EXPECT_EQ(r.board.read("USERS.SPM").substr(52, 4), longBytes(2090));
     }
 }
+
+// Before, a pointer write that failed on the way out of a signal replaced the signal's status
+// with a file error; the signal is what ended the program and is what it reports.
+TEST(ReaderWriteBack, AnEndingWhosePointerWriteFailsKeepsItsStatus) {
+    BaseSpec base = fiveConferences(100);
+    base.writeUsersFile = false;
+    base.rawUsers.reset();
+    ReaderRun r("five-conferences-pointer-file-a-directory", base, 5, true);
+    std::filesystem::create_directory(r.board.path / "USERS.SPM");
+    r.backend.press(keyRight);
+    r.backend.endWith(143);
+    EXPECT_NO_THROW(r.read(1));
+    EXPECT_EQ(r.endingStatus, 143);
+}
