@@ -8,8 +8,9 @@ inline constexpr Colour frame{15, 0}; // windows on black, and their bright text
 inline constexpr Colour shadow{8, 0}; // what a window's shadow darkens
 inline constexpr Colour rule{1, 0};   // the background's lines and the tabs set into them
 inline constexpr Colour backgroundFill{7, 0};
-inline constexpr Colour field{14, 0};       // a prompt's field, and values the user reads
-inline constexpr Colour programName{11, 0}; // the program's name where a text names it
+inline constexpr Colour field{14, 0};         // a prompt's field, and values the user reads
+inline constexpr Colour selectedField{15, 3}; // a text offered again, selected
+inline constexpr Colour programName{11, 0};   // the program's name where a text names it
 inline constexpr Colour blinkingTitle{30, 0};
 inline constexpr Colour blank{0, 0};
 inline constexpr Colour plain{7, 0}; // grey on black: the shell's page, labels

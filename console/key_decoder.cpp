@@ -29,7 +29,7 @@ struct KeypadMapping {
 };
 
 // Shifted forms count as the plain key: the program gives Shift no meaning.
-const std::array<KeypadMapping, 26> keypadMappings = {{
+const std::array<KeypadMapping, 27> keypadMappings = {{
     {keypadCode::down, &keyDown},
     {keypadCode::up, &keyUp},
     {keypadCode::left, &keyLeft},
@@ -37,6 +37,7 @@ const std::array<KeypadMapping, 26> keypadMappings = {{
     {keypadCode::home, &keyHome},
     {keypadCode::backspace, &keyBackspace},
     {keypadCode::f1, &keyF1},
+    {keypadCode::f3, &keyF3},
     {keypadCode::del, &keyDel},
     {keypadCode::scrollForward, &keyDown},
     {keypadCode::scrollReverse, &keyUp},
@@ -115,6 +116,7 @@ std::optional<Key> numberedKey(int number) {
     case 5: return keyPgUp;
     case 6: return keyPgDn;
     case 11: return keyF1;
+    case 13: return keyF3;
     default: return std::nullopt;
     }
 }
@@ -149,7 +151,8 @@ DecodedInput decodeCsi(std::span<const int> input, bool moreMayFollow) {
     if (input.size() == 2) return incomplete(moreMayFollow, ignore(2));
     if (input[2] == '[') { // the linux console's F1 to F5: ESC [ [ A to E
         if (input.size() == 3) return incomplete(moreMayFollow, ignore(3));
-        return input[3] == 'A' ? keyOf(keyF1, 4) : ignore(4);
+        if (input[3] == 'A') return keyOf(keyF1, 4);
+        return input[3] == 'C' ? keyOf(keyF3, 4) : ignore(4);
     }
     // An old-style mouse report: its three bytes may look like anything, keys included, so they
     // are waited for and dropped with it.
@@ -207,6 +210,8 @@ DecodedInput decodeSs3(std::span<const int> input, bool moreMayFollow) {
     int final = input[i];
     if (!isFinalByte(final)) return ignore(i);
     std::optional<Key> key = cursorKeyByFinal(final);
+    // Only in its SS3 form: CSI R is the terminal's report of where its cursor stands.
+    if (!key && final == 'R') key = keyF3;
     if (!key) key = applicationKeypadKey(final);
     return key ? keyOf(*key, i + 1) : ignore(i + 1);
 }
@@ -251,7 +256,7 @@ DecodedInput decodeHighByte(std::span<const int> input, bool moreMayFollow) {
     case Utf8Read::character: break;
     }
     std::optional<std::uint8_t> code = unicodeToCp437(character.codePoint);
-    return code ? keyOf(plainKey(*code), character.length) : ignore(character.length);
+    return keyOf(code ? plainKey(*code) : keyUntypable, character.length);
 }
 
 } // namespace

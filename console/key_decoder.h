@@ -20,6 +20,7 @@ constexpr int right = 0405;
 constexpr int home = 0406;
 constexpr int backspace = 0407;
 constexpr int f1 = 0411;
+constexpr int f3 = 0413;
 constexpr int del = 0512;
 constexpr int scrollForward = 0520; // shifted down
 constexpr int scrollReverse = 0521; // shifted up

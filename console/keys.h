@@ -15,6 +15,7 @@ inline const Key keyEsc = plainKey(27);
 inline const Key keyEnter = plainKey(13);
 inline const Key keyBackspace = plainKey(8);
 inline const Key keyF1 = extendedKey(59);
+inline const Key keyF3 = extendedKey(61);
 inline const Key keyHome = extendedKey(71);
 inline const Key keyUp = extendedKey(72);
 inline const Key keyPgUp = extendedKey(73);
@@ -29,3 +30,6 @@ inline const Key keyAltS = extendedKey(31);
 inline const Key keyAltD = extendedKey(32);
 inline const Key keyAltG = extendedKey(34);
 inline const Key keyAltC = extendedKey(46);
+// A character typed that code page 437 does not have. Only a field that says so to the user (with
+// a bell) ever sees it; every other wait passes over it, as if nothing had been typed.
+inline const Key keyUntypable = extendedKey(255);

@@ -15,7 +15,8 @@ bool cursorOnPad(const Console& console, const LineEditor& editor) {
 }
 
 void drawField(Console& console, const LineEditor& editor) {
-    writeText(console, editor.row, editor.column, editor.text, colour::field);
+    writeText(console, editor.row, editor.column, editor.text,
+              editor.selected ? colour::selectedField : colour::field);
     int padding = editor.width - static_cast<int>(editor.text.size());
     writeRepeated(console, editor.row, editor.column + static_cast<int>(editor.text.size()),
                   padCharacter, padding, colour::field);
@@ -52,7 +53,28 @@ bool removeUnderCursor(Console& console, LineEditor& editor) {
     return true;
 }
 
-// The three prompt boxes differ only in these values; each is one row of the table below.
+// Keys the terminal gives that the board's keyboard never sent into a field: typing them would
+// put bytes into the number and file-name fields that were never there before.
+bool typesNothing(const LineEditor& editor, const Key& key) {
+    if (key == keyUntypable || key == keyF3) return true;
+    return editor.charactersOnly && key.size() != 1;
+}
+
+// What a key does to a selected text: the text goes, or stays unselected. True when the key has
+// been dealt with.
+bool endSelection(Console& console, LineEditor& editor, const Key& key) {
+    editor.selected = false;
+    if (key == keyDel || key == keyBackspace || (key.size() == 1 && key != keyEsc)) {
+        editor.text.clear();
+        editor.cursor = 1;
+        drawField(console, editor);
+        return key == keyDel || key == keyBackspace;
+    }
+    drawField(console, editor);
+    return false;
+}
+
+// The prompt boxes differ only in these values; each is one row of the table below.
 struct PromptBox {
     Colour frame;
     int left;
@@ -60,6 +82,7 @@ struct PromptBox {
     const char* label;
     int fieldColumn;
     int fieldWidth;
+    bool charactersOnly = false;
 };
 
 constexpr int promptTop = 12;
@@ -68,10 +91,11 @@ constexpr int promptRow = 13;
 constexpr PromptBox conferenceNumberBox{colour::frame, 21, 27, "Conference Number:", 42, 6};
 constexpr PromptBox messageNumberBox{colour::field, 21, 24, "Message Number:", 39, 6};
 constexpr PromptBox fileNameBox{colour::frame, 25, 20, "Filename:", 37, 8};
+constexpr PromptBox findBox{colour::frame, 14, 49, "Find:", 22, 40, true};
 
 // Every box comes up over the screen shown and goes again when the edit ends, with nothing
 // beneath redrawn.
-std::string runPrompt(Console& console, const PromptBox& box) {
+std::string runPrompt(Console& console, const PromptBox& box, const std::string& offered = {}) {
     openOverlay(console);
     drawWindow(console, box.frame, promptTop, 1, box.left, box.innerWidth);
     writeText(console, promptRow, box.left + 2, box.label, colour::frame);
@@ -79,9 +103,15 @@ std::string runPrompt(Console& console, const PromptBox& box) {
     editor.row = promptRow;
     editor.column = box.fieldColumn;
     editor.width = box.fieldWidth;
+    editor.charactersOnly = box.charactersOnly;
+    editor.text = offered.substr(0, static_cast<std::size_t>(box.fieldWidth));
+    editor.selected = !editor.text.empty();
+    editor.cursor = std::min(static_cast<int>(editor.text.size()) + 1, editor.width);
     drawField(console, editor);
     showEditCursor(console, editor);
+    console.untypableWanted = box.charactersOnly;
     editLine(console, editor);
+    console.untypableWanted = false;
     closeOverlay(console);
     return editor.text;
 }
@@ -95,6 +125,16 @@ void editLine(Console& console, LineEditor& editor) {
         if (key == keyEsc || key == keyEnter) {
             setCursorVisible(console, false);
             return;
+        }
+        bool editing = key == keyEnd || key == keyHome || key == keyLeft || key == keyRight ||
+                       key == keyDel || key == keyBackspace;
+        if (!editing && typesNothing(editor, key)) {
+            if (key == keyUntypable && editor.charactersOnly) beep(console);
+            continue;
+        }
+        if (editor.selected && endSelection(console, editor, key)) {
+            showEditCursor(console, editor);
+            continue;
         }
         if (key == keyEnd) {
             int length = static_cast<int>(editor.text.size());
@@ -131,6 +171,10 @@ std::string promptMessageNumber(Console& console) {
 
 std::string promptFileName(Console& console) {
     return runPrompt(console, fileNameBox);
+}
+
+std::string promptFind(Console& console, const std::string& offered) {
+    return runPrompt(console, findBox, offered);
 }
 
 long leadingNumber(const std::string& text) {

@@ -13,6 +13,12 @@ struct LineEditor {
     int column = 1;
     int width = 6;
     int cursor = 1; // cell of the field, 1 to width
+    // The whole text stands selected, as a text offered again does: the first character typed
+    // replaces it, Backspace or Del removes it, a key that moves keeps it and ends the selection.
+    bool selected = false;
+    // A field for text rather than numbers and names: only characters are typed (an extended key
+    // types nothing), and a character the code page lacks is refused with a bell.
+    bool charactersOnly = false;
 };
 
 // Edits until Esc or Enter; both hand back the text typed so far, and the cursor is hidden.
@@ -24,6 +30,8 @@ std::string promptConferenceNumber(Console& console);
 std::string promptMessageNumber(Console& console);
 // The save command's "Filename:" box, an 8-cell field.
 std::string promptFileName(Console& console);
+// The "Find:" box, a 40-cell field of text, `offered` (the last text searched) in it, selected.
+std::string promptFind(Console& console, const std::string& offered);
 
 // The number a prompt's text begins with, leading blanks skipped; 0 when it begins with none.
 long leadingNumber(const std::string& text);

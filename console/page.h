@@ -47,6 +47,8 @@ struct Console {
     int activePage = 0;
     CursorState cursor;
     ConsoleBackend* backend = nullptr;
+    // Whether the key waits hand over keyUntypable: only while a field that answers it is edited.
+    bool untypableWanted = false;
 };
 
 Console makeConsole(ConsoleBackend& backend);

@@ -95,7 +95,8 @@ Key waitForAnyKey(Console& console) {
         showClockMinutesSeconds(console, time);
         presentScreen(console);
         Input input = console.backend->waitForInput(millisecondsToNextSecond(time));
-        if (input.kind == InputKind::key) return input.key;
+        if (input.kind == InputKind::key && (input.key != keyUntypable || console.untypableWanted))
+            return input.key;
         if (input.kind == InputKind::end) throw ProgramEnding{input.endStatus};
         previous = time;
     }

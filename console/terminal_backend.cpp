@@ -38,6 +38,7 @@ static_assert(keypadCode::down == KEY_DOWN && keypadCode::up == KEY_UP);
 static_assert(keypadCode::left == KEY_LEFT && keypadCode::right == KEY_RIGHT);
 static_assert(keypadCode::home == KEY_HOME && keypadCode::end == KEY_END);
 static_assert(keypadCode::backspace == KEY_BACKSPACE && keypadCode::f1 == KEY_F(1));
+static_assert(keypadCode::f3 == KEY_F(3));
 static_assert(keypadCode::del == KEY_DC && keypadCode::enter == KEY_ENTER);
 static_assert(keypadCode::pageDown == KEY_NPAGE && keypadCode::pageUp == KEY_PPAGE);
 static_assert(keypadCode::scrollForward == KEY_SF && keypadCode::scrollReverse == KEY_SR);

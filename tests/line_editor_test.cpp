@@ -189,3 +189,75 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
     for (const Case& c : cases)
         EXPECT_EQ(leadingNumber(c.text), c.value) << c.text;
 }
+
+// The "Find:" box: a text field of 40 cells that offers the last text searched again, selected.
+TEST(FindBox, OffersTheLastTextSelectedAndTakesOnlyCharacters) {
+    struct Case {
+        const char* name;
+        std::string offered;
+        std::vector<Key> keys;
+        std::string text;
+        int bells;
+    } cases[] = {
+        {"typed into an empty field", "", {Key("m"), Key("o"), keyEnter}, "mo", 0},
+        {"the offered text taken as it is", "modem", {keyEnter}, "modem", 0},
+        {"Esc hands it back too", "modem", {keyEsc}, "modem", 0},
+        {"a character replaces the selection", "modem", {Key("x"), keyEnter}, "x", 0},
+        {"End keeps it and types after it", "modem", {keyEnd, Key("s"), keyEnter}, "modems", 0},
+        {"Left keeps it and overwrites", "modem", {keyHome, Key("M"), keyEnter}, "Modem", 0},
+        {"Backspace removes the selection", "modem", {keyBackspace, keyEnter}, "", 0},
+        {"Del removes the selection", "modem", {keyDel, Key("a"), keyEnter}, "a", 0},
+        {"a character the code page lacks is refused",
+         "",
+         {Key("a"), keyUntypable, Key("b"), keyEnter},
+         "ab",
+         1},
+        {"extended keys type nothing", "", {Key("a"), keyF1, keyF3, keyAltS, keyEnter}, "a", 0},
+        {"accented letters are characters",
+         "",
+         {Key("\x82"), Key("\x9A"), keyEnter},
+         "\x82\x9A",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        for (const Key& key : c.keys)
+            h.backend.press(key);
+        std::string text;
+        EXPECT_TRUE(h.run([&] { text = promptFind(h.console, c.offered); }));
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(h.backend.bells, c.bells);
+        EXPECT_FALSE(h.console.untypableWanted) << "only while the field is edited";
+    }
+}
+
+TEST(FindBox, DrawsAFortyCellFieldWithTheOfferedTextSelected) {
+    Harness h;
+    h.backend.then([&] {
+        EXPECT_EQ(h.text(1, 13, 16, 20), "Find:");
+        EXPECT_EQ(h.text(1, 13, 22, 26), "modem");
+        EXPECT_EQ(h.cell(1, 13, 22).bg, 3) << "selected";
+        EXPECT_EQ(h.text(1, 13, 27, 61), std::string(35, pad[0]));
+        EXPECT_EQ(h.cell(1, 13, 62).ch, ' ');
+        EXPECT_EQ(h.backend.presentedCursor.column, 27);
+    });
+    h.backend.press(keyRight);
+    h.backend.then([&] { EXPECT_EQ(h.cell(1, 13, 22), (Cell{'m', 14, 0, false})); });
+    h.backend.type(std::string(50, 'z'));
+    h.backend.press(keyEnter);
+    std::string text;
+    h.run([&] { text = promptFind(h.console, "modem"); });
+    EXPECT_EQ(text.size(), 40u);
+}
+
+// Keys the terminal could not send before (F3, a character outside the code page) type nothing
+// into the number and file-name fields, as before.
+TEST(PromptBox, KeysTheBoardsKeyboardNeverSentTypeNothing) {
+    Harness h;
+    h.backend.press({Key("1"), keyF3, keyUntypable, Key("2"), keyEnter});
+    std::string text;
+    h.run([&] { text = promptMessageNumber(h.console); });
+    EXPECT_EQ(text, "12");
+    EXPECT_EQ(h.backend.bells, 0);
+}
