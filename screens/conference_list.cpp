@@ -9,6 +9,7 @@
 #include "screens/conference_list_help.h"
 #include "screens/conference_list_page.h"
 #include "screens/empty_conference_notice.h"
+#include "screens/further_keys.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ NextScreen runConferenceList(Console& console, RunState& state) {
             next = gotoConference(console, state, list);
         } else if (key == keyF1) {
             showHelpWindow(console, conferenceListHelp);
+        } else if (key == plainKey('?')) {
+            showHelpWindow(console, conferenceListFurtherKeys);
         } else if (key == keyAltD) {
             dropToShell(console);
         } else {

@@ -9,6 +9,7 @@
 #include "msgbase/conference_file.h"
 #include "screens/colours.h"
 #include "screens/empty_conference_notice.h"
+#include "screens/further_keys.h"
 #include "screens/message_index_load.h"
 #include "screens/message_list_help.h"
 #include "screens/message_list_page.h"
@@ -150,6 +151,8 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
             next = readMessage(console, state, conference, currentIndex(conference.position));
         } else if (key == keyF1) {
             showHelpWindow(console, messageListHelp);
+        } else if (key == plainKey('?')) {
+            showHelpWindow(console, messageListFurtherKeys);
         } else if (key == plainKey(' ')) {
             toggleMark(console, conference);
         } else if (key == keyAltC) {

@@ -10,6 +10,7 @@
 #include "console/shell_escape.h"
 #include "msgbase/file_error.h"
 #include "msgbase/last_read.h"
+#include "screens/further_keys.h"
 #include "screens/reader_help.h"
 #include "screens/reader_screen.h"
 #include "screens/reader_search.h"
@@ -143,6 +144,8 @@ NextScreen command(Reader& reader, const Key& key) {
         moveTo(reader, reader.count());
     } else if (key == keyF1) {
         showHelpWindow(reader.console, readerHelp);
+    } else if (key == plainKey('?')) {
+        showHelpWindow(reader.console, readerFurtherKeys);
     } else if (key == "+") {
         searchSameSubject(reader, SearchDirection::forward);
     } else if (key == "-") {

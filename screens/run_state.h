@@ -9,6 +9,8 @@ struct RunState {
     BoardDirectory messageBaseDir; // where the board's files are
     bool updateLastRead = false;   // whether leaving the reader writes the last-read pointer
     std::string dateText;
+    // The text last searched for, in code page 437, offered again by the next "Find:" box.
+    std::string lastFind;
     // The conference list's place, kept for the whole run.
     int conferencePage = 1;
     int conferenceRow = 1;
