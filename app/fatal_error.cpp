@@ -5,16 +5,16 @@
 
 #include "msgbase/file_error.h"
 
-std::string describeCurrentException() {
+std::string describeCurrentException(std::string_view program) {
     try {
         throw;
     } catch (const FileError& error) {
-        return describeFileError(error);
+        return describeFileError(error, program);
     } catch (const std::bad_alloc&) {
-        return errorLine("out of memory");
+        return errorLine("out of memory", program);
     } catch (const std::exception& error) {
-        return errorLine(error.what());
+        return errorLine(error.what(), program);
     } catch (...) {
-        return errorLine("unexpected failure");
+        return errorLine("unexpected failure", program);
     }
 }

@@ -52,8 +52,8 @@ void throwOpenError(const std::string& path, int errorNumber) {
     throwFileError(path, errorNumber);
 }
 
-std::string errorLine(std::string_view text) {
-    std::string line = "veyomr: ";
+std::string errorLine(std::string_view text, std::string_view program) {
+    std::string line = std::string(program) + ": ";
     while (!text.empty()) {
         std::size_t length = printableSequenceLength(text);
         if (length == 0) {
@@ -67,6 +67,6 @@ std::string errorLine(std::string_view text) {
     return line;
 }
 
-std::string describeFileError(const FileError& error) {
-    return errorLine(error.path + ": " + error.reason);
+std::string describeFileError(const FileError& error, std::string_view program) {
+    return errorLine(error.path + ": " + error.reason, program);
 }

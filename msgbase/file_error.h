@@ -17,8 +17,9 @@ inline constexpr const char* notARegularFile = "not a regular file";
 // rather than by the system's reason ("No such device or address").
 [[noreturn]] void throwOpenError(const std::string& path, int errorNumber);
 
-// One line for standard error: "veyomr: " and the text. A file name comes from the configuration
-// and may hold any byte, and the line is printed on the user's terminal, so control characters
-// (C0, DEL, C1) and bytes that are not UTF-8 are shown as \xNN and never sent raw.
-std::string errorLine(std::string_view text);
-std::string describeFileError(const FileError& error);
+// One line for standard error: the program's name ("veyomr: ") and the text. A file name comes from
+// the configuration and may hold any byte, and the line is printed on the user's terminal, so
+// control characters (C0, DEL, C1) and bytes that are not UTF-8 are shown as \xNN and never sent
+// raw.
+std::string errorLine(std::string_view text, std::string_view program = "veyomr");
+std::string describeFileError(const FileError& error, std::string_view program = "veyomr");
