@@ -1,7 +1,8 @@
 # Entry points: make (build), make run (open the demo base), make test, make bench, make fuzz.
 BUILD      ?= build
 GENERATOR  ?= Ninja
-PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux clang libclang-rt-14-dev
+PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux clang libclang-rt-14-dev \
+              nlohmann-json3-dev mutt chromium tidy jq
 # Seconds each fuzz target runs: briefly in `make test`, longer with `make fuzz`.
 TEST_FUZZ_SECONDS ?= 5
 DEMO_DIR   := $(BUILD)/demo

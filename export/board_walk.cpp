@@ -19,8 +19,8 @@ bool endsInPartialRecord(const BoardFile& file, int recordSize) {
 }
 
 ExportConference describeConference(const std::string& messageBaseDir,
-                                     const ConferenceFile& conferences, int number,
-                                     BrokenCounts& broken) {
+                                    const ConferenceFile& conferences, int number,
+                                    BrokenCounts& broken) {
     ConferenceRecord record = readConferenceRecord(conferences, number);
     ExportConference conference{number, record.name, record.highNumber};
     HeaderFile headers = openHeaderFile(messageBaseDir, number);

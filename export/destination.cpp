@@ -51,6 +51,5 @@ void prepareDirectory(const std::string& path) {
 }
 
 std::string destinationPath(const std::string& directory, const std::string& name) {
-    return directory.empty() || directory.back() == '/' ? directory + name
-                                                        : directory + "/" + name;
+    return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
 }

@@ -64,8 +64,10 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
         // "--name value" or "--name=value".
         std::string_view name = argument.substr(0, argument.find('='));
         std::optional<std::string_view> value;
-        if (name.size() < argument.size()) value = argument.substr(name.size() + 1);
-        else if (i + 1 < argc) value = argv[++i];
+        if (name.size() < argument.size())
+            value = argument.substr(name.size() + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
         if (!value) return refused();
         if (name == "--conference") {
             std::optional<int> number = conferenceNumber(*value);

@@ -8,9 +8,9 @@ enum class ExportFormat { mbox, html, json };
 
 struct ExportOptions {
     ExportFormat format = ExportFormat::mbox;
-    std::string destination; // "-": standard output (mbox and json)
-    std::vector<int> conferences; // ascending, each once; empty: every conference
-    std::optional<std::string> find; // code-page-437 bytes, never empty
+    std::string destination;            // "-": standard output (mbox and json)
+    std::vector<int> conferences;       // ascending, each once; empty: every conference
+    std::optional<std::string> find;    // code-page-437 bytes, never empty
     std::optional<std::string> baseDir; // a message-base directory given without VEYOMR.CFG
 };
 

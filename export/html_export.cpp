@@ -30,9 +30,9 @@ int listPageOf(std::size_t position) {
 // What a conference's pages link by: the messages the export keeps, in record order, and for
 // each message the ones that answer it. Record indexes only.
 struct ConferenceLinks {
-    std::vector<int> kept;                         // record indexes
-    std::vector<char> isKept;                      // by record index - 1
-    std::vector<std::pair<int, int>> answers;      // (answered record, answering record), sorted
+    std::vector<int> kept;                    // record indexes
+    std::vector<char> isKept;                 // by record index - 1
+    std::vector<std::pair<int, int>> answers; // (answered record, answering record), sorted
 };
 
 ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference,
@@ -70,16 +70,16 @@ struct ListPages {
 void startListPage(ListPages& pages, int page) {
     const ExportConference& conference = pages.conference;
     pages.page = page;
-    openExportOutput(pages.output,
-                     destinationPath(pages.run.options.destination,
-                                     listPageName(conference.number, page)));
+    openExportOutput(pages.output, destinationPath(pages.run.options.destination,
+                                                   listPageName(conference.number, page)));
     std::string title = conference.name;
     if (pages.pageCount > 1)
         title += " (page " + std::to_string(page) + " of " + std::to_string(pages.pageCount) + ")";
     std::string& out = pages.output.bytes;
     appendPageStart(out, title);
-    std::vector<Link> navigation = {{"Conferences", "index.html"},
-                                    {std::to_string(conference.number) + " " + conference.name, ""}};
+    std::vector<Link> navigation = {
+        {"Conferences", "index.html"},
+        {std::to_string(conference.number) + " " + conference.name, ""}};
     for (int other = 1; other <= pages.pageCount && pages.pageCount > 1; ++other)
         navigation.push_back({"Page " + std::to_string(other),
                               other == page ? "" : listPageName(conference.number, other)});
@@ -100,16 +100,16 @@ struct MessagePlace {
 
 void writeMessagePage(const ExportRun& run, const ExportConference& conference,
                       const ConferenceMap& map, const ConferenceLinks& links,
-                      const MessagePlace& place, const MessageHeader& header,
-                      const TextFile& text, MessageText& message, ExportOutput& output,
-                      ExportSummary& summary, Progress& progress) {
+                      const MessagePlace& place, const MessageHeader& header, const TextFile& text,
+                      MessageText& message, ExportOutput& output, ExportSummary& summary,
+                      Progress& progress) {
     std::string directory =
         destinationPath(run.options.destination, messageDirectoryName(conference.number));
     openExportOutput(output, destinationPath(directory, messagePageName(place.record)));
     std::string& out = output.bytes;
     std::string_view subject(header.subject.data(), header.subject.size());
-    appendPageStart(out, std::string(subject.substr(0, subject.find('\0'))) + " - " +
-                             conference.name);
+    appendPageStart(out,
+                    std::string(subject.substr(0, subject.find('\0'))) + " - " + conference.name);
 
     std::vector<Link> navigation = {
         {"Conferences", "../index.html"},
@@ -122,8 +122,8 @@ void writeMessagePage(const ExportRun& run, const ExportConference& conference,
     int answered = answeredRecord(map, place.record);
     bool answeredKept = answered != 0 && links.isKept[static_cast<std::size_t>(answered - 1)];
     if (answeredKept)
-        navigation.push_back({"In reply to " + std::to_string(header.replyTo),
-                              messagePageName(answered)});
+        navigation.push_back(
+            {"In reply to " + std::to_string(header.replyTo), messagePageName(answered)});
     appendNavigation(out, navigation);
 
     MessagePage page{conference.name, &header, place.record, conference.recordCount,
@@ -143,8 +143,9 @@ void writeMessagePage(const ExportRun& run, const ExportConference& conference,
     if (first != last) {
         std::vector<Link> replies;
         for (auto at = first; at != last; ++at)
-            replies.push_back({std::to_string(map.numbers[static_cast<std::size_t>(at->second - 1)]),
-                               messagePageName(at->second)});
+            replies.push_back(
+                {std::to_string(map.numbers[static_cast<std::size_t>(at->second - 1)]),
+                 messagePageName(at->second)});
         appendLinkList(out, "Replies:", replies);
     }
     appendPageEnd(out);
@@ -183,8 +184,11 @@ IndexRow exportConference(const ExportRun& run, const ExportConference& conferen
     }
     finishListPage(pages);
 
-    IndexRow row{conference.number, conference.name, conference.recordCount,
-                 conference.highNumber, run.find ? static_cast<int>(links.kept.size()) : -1,
+    IndexRow row{conference.number,
+                 conference.name,
+                 conference.recordCount,
+                 conference.highNumber,
+                 run.find ? static_cast<int>(links.kept.size()) : -1,
                  listPageName(conference.number, 1)};
     return row;
 }

@@ -10,8 +10,8 @@ namespace {
 constexpr auto redrawInterval = std::chrono::milliseconds(100);
 
 void drawProgress(Progress& progress) {
-    std::string line = "\r\x1b[K" +
-                       progressText(progress.messages, progress.doneBytes, progress.totalBytes);
+    std::string line =
+        "\r\x1b[K" + progressText(progress.messages, progress.doneBytes, progress.totalBytes);
     // The line is only a courtesy: a terminal that refuses it does not stop the export.
     (void)writeFully(progress.descriptor, line);
     progress.drawn = true;
@@ -37,7 +37,8 @@ void noteProgress(Progress& progress, long long messages, std::int64_t bytes) {
 }
 
 void endProgress(Progress& progress) {
-    if (progress.descriptor >= 0 && progress.drawn) (void)writeFully(progress.descriptor, "\r\x1b[K");
+    if (progress.descriptor >= 0 && progress.drawn)
+        (void)writeFully(progress.descriptor, "\r\x1b[K");
     progress.drawn = false;
 }
 

@@ -183,9 +183,9 @@ std::size_t findMatch(const FindText& find, std::string_view bytes, std::size_t 
         };
         __m128i a = load(find.firstProbe);
         __m128i b = load(find.secondProbe);
-        __m128i hits = _mm_and_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(a, first0), _mm_cmpeq_epi8(a, first1)),
-            _mm_or_si128(_mm_cmpeq_epi8(b, second0), _mm_cmpeq_epi8(b, second1)));
+        __m128i hits =
+            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, first0), _mm_cmpeq_epi8(a, first1)),
+                          _mm_or_si128(_mm_cmpeq_epi8(b, second0), _mm_cmpeq_epi8(b, second1)));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
         while (mask != 0) {
             std::size_t candidate = at + static_cast<std::size_t>(__builtin_ctz(mask));

@@ -57,17 +57,11 @@ std::optional<StampTime> parseDateStamp(std::string_view stamp) {
     time.hour = twoDigits(stamp, at);
     time.minute = twoDigits(stamp, at + 3);
     if (time.hour < 0 || time.minute < 0 || stamp[at + 2] != ':') return std::nullopt;
-    at += 5;
-    if (at < stamp.size() && stamp[at] == ':') {
-        time.second = twoDigits(stamp, at + 1);
-        if (time.second < 0) return std::nullopt;
-        at += 3;
-    }
-    if (!isPadding(stamp.substr(at))) return std::nullopt;
+    if (!isPadding(stamp.substr(at + 5))) return std::nullopt;
     if (time.month < 1 || time.month > 12 || time.day < 1 ||
         time.day > daysInMonth(time.year, time.month))
         return std::nullopt;
-    if (time.hour > 23 || time.minute > 59 || time.second > 59) return std::nullopt;
+    if (time.hour > 23 || time.minute > 59) return std::nullopt;
     return time;
 }
 

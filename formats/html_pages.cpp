@@ -86,8 +86,8 @@ void repeat(Box& box, int row, int column, unsigned char code, int count, int co
         colour);
 }
 
-constexpr const char* boxLabels[] = {"Area   :", "Date   :", "From   :", "To     :",
-                                     "Subject:", "Number :", "Status :"};
+constexpr const char* boxLabels[] = {
+    "Area   :", "Date   :", "From   :", "To     :", "Subject:", "Number :", "Status :"};
 
 struct FlagRow {
     const char* label;
@@ -224,8 +224,8 @@ void appendIndexTable(std::string& out, const std::vector<IndexRow>& rows) {
     for (const IndexRow& row : rows) {
         out += "<tr class=\"c11\"><td class=\"n\">" + std::to_string(row.number) + "</td><td>";
         appendLink(out, {row.name, row.href});
-        out += "</td><td class=\"n\">" + std::to_string(row.messageCount) + "</td><td class=\"n\">" +
-               std::to_string(row.highNumber) + "</td>";
+        out += "</td><td class=\"n\">" + std::to_string(row.messageCount) +
+               "</td><td class=\"n\">" + std::to_string(row.highNumber) + "</td>";
         if (searched) out += "<td class=\"n\">" + std::to_string(row.foundCount) + "</td>";
         out += "</tr>\n";
     }

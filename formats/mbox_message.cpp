@@ -110,8 +110,7 @@ void appendMboxBody(std::string& out, MboxBody& body, std::string_view text) {
         if (text.empty()) break;
         const void* cr = std::memchr(text.data(), '\r', text.size());
         std::size_t lineEnd =
-            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data())
-               : text.size();
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : text.size();
         appendMapped(out, text.substr(0, lineEnd), bodyGlyphs());
         if (lineEnd == text.size()) break;
         if (body.atLineStart) flushHead(out, body, false);

@@ -20,8 +20,9 @@ struct MboxMessage {
     int conferenceNumber = 0;
     std::string_view conferenceName;
     const MessageHeader* header = nullptr;
-    std::string messageId;               // without the angle brackets
-    std::vector<std::string> references{}; // the messages it answers, the first first; its parent last
+    std::string messageId; // without the angle brackets
+    std::vector<std::string>
+        references{}; // the messages it answers, the first first; its parent last
 };
 
 // The "From " line and the header, up to and including the blank line before the body.

@@ -10,9 +10,14 @@ struct NamedFlag {
 };
 
 constexpr NamedFlag namedFlags[] = {
-    {echoedFlag, "echoed"},     {hasRepliesFlag, "replies"}, {isPrivateFlag, "private"},
-    {deletedFlag, "deleted"},   {receivedFlag, "received"},  {permanentFlag, "permanent"},
-    {64, "64"},                 {128, "128"},
+    {echoedFlag, "echoed"},
+    {hasRepliesFlag, "replies"},
+    {isPrivateFlag, "private"},
+    {deletedFlag, "deleted"},
+    {receivedFlag, "received"},
+    {permanentFlag, "permanent"},
+    {64, "64"},
+    {128, "128"},
 };
 
 } // namespace

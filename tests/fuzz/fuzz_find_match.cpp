@@ -71,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every match in turn, not only the first, so positions after a match are searched too.
     std::size_t expected = plainFind(query, bytes, std::min(from, bytes.size() + 1));
     std::size_t found = findMatch(find, bytes, from);
-    if (from > bytes.size()) FUZZ_CHECK(found == std::string_view::npos);
-    else FUZZ_CHECK(found == expected);
+    if (from > bytes.size())
+        FUZZ_CHECK(found == std::string_view::npos);
+    else
+        FUZZ_CHECK(found == expected);
     for (int rounds = 0; found != std::string_view::npos && rounds < 64; ++rounds) {
         std::size_t next = found + 1;
         found = findMatch(find, bytes, next);
@@ -83,10 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     header.fromName = fieldFrom(bytes, 0);
     header.toName = fieldFrom(bytes, textFieldSize);
     header.subject = fieldFrom(bytes, 2 * textFieldSize);
-    std::string_view fields[] = {
-        upToNul(std::string_view(header.fromName.data(), textFieldSize)),
-        upToNul(std::string_view(header.toName.data(), textFieldSize)),
-        upToNul(std::string_view(header.subject.data(), textFieldSize))};
+    std::string_view fields[] = {upToNul(std::string_view(header.fromName.data(), textFieldSize)),
+                                 upToNul(std::string_view(header.toName.data(), textFieldSize)),
+                                 upToNul(std::string_view(header.subject.data(), textFieldSize))};
     std::string_view text = bytes.substr(std::min(bytes.size(), std::size_t{7}));
     bool expectedMatch = plainFind(query, text, 0) != std::string_view::npos;
     for (std::string_view field : fields)
