@@ -51,8 +51,8 @@ ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference
     for (int record = 1; record <= conference.recordCount; ++record) {
         if (!links.isKept[static_cast<std::size_t>(record - 1)]) continue;
         links.kept.push_back(record);
-        int answered = answeredRecord(map, record);
-        if (answered != 0 && links.isKept[static_cast<std::size_t>(answered - 1)])
+        // Only a kept message's page lists its replies, so the answered one need not be checked.
+        if (int answered = answeredRecord(map, record); answered != 0)
             links.answers.emplace_back(answered, record);
     }
     std::sort(links.answers.begin(), links.answers.end());

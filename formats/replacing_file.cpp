@@ -105,14 +105,22 @@ ReplacingFile::~ReplacingFile() {
 int beginReplacing(const std::string& path, ReplacingFile& file) {
     abandonReplacing(file);
     file.path = path;
+    // A signal that ends the program between the temporary's creation and its noting would
+    // leave it behind, so the signals that do wait meanwhile.
+    sigset_t ending, earlier;
+    sigemptyset(&ending);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&ending, signalNumber);
+    ::sigprocmask(SIG_BLOCK, &ending, &earlier);
     int descriptor = createTemporary(path, file.temporary);
+    int error = errno;
+    if (descriptor >= 0) file.liveSlot = registerTemporary(file.temporary);
+    ::sigprocmask(SIG_SETMASK, &earlier, nullptr);
     if (descriptor < 0) {
-        int error = errno;
         file.temporary.clear();
         return error;
     }
     file.descriptor = descriptor;
-    file.liveSlot = registerTemporary(file.temporary);
     keepEarlierMode(path, descriptor);
     return 0;
 }

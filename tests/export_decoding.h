@@ -58,8 +58,10 @@ inline std::optional<std::string> headerValue(std::string_view field) {
         if (!word) return std::nullopt;
         decoded += *word;
         value.remove_prefix(end + 2);
-        if (value.substr(0, 2) == "\n ") value.remove_prefix(2);
-        else if (!value.empty()) return std::nullopt;
+        if (value.substr(0, 2) == "\n ")
+            value.remove_prefix(2);
+        else if (!value.empty())
+            return std::nullopt;
     }
     return decoded;
 }

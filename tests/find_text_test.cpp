@@ -64,7 +64,7 @@ TEST(FindText, EachAccentedPairMatchesEitherWay) {
     }
     // Accented letters whose other case the code page lacks stay apart from the plain letter.
     EXPECT_EQ(findMatch(makeFindText("\x85"), "a A \xB7", 0), none); // a grave
-    EXPECT_EQ(findMatch(makeFindText("\xE1"), "ss SS", 0), none);     // sharp s
+    EXPECT_EQ(findMatch(makeFindText("\xE1"), "ss SS", 0), none);    // sharp s
 }
 
 TEST(FindText, FindsTheFirstMatchAtOrAfterTheStart) {
@@ -75,20 +75,20 @@ TEST(FindText, FindsTheFirstMatchAtOrAfterTheStart) {
         std::size_t expected;
     };
     const Case cases[] = {
-        {"modem", "Modem init strings", 0, 0},            // at the very start
-        {"STRINGS", "Modem init strings", 0, 11},         // at the very end
-        {"s", "Modem init strings", 13, 17},              // the last byte
-        {"modem", "modem MODEM", 1, 6},                   // from a later start
-        {"modem", "modem", 1, none},                      // the only match begins earlier
-        {"modem", "mode", 0, none},                       // the bytes end inside the query
-        {"line\rtwo", "line\rtwo", 0, none},              // a query with a CR matches nothing
-        {"one\rt", "one\rtwo", 0, none},                  // however it is placed
-        {"onetwo", "one\rtwo", 0, none},                  // and a CR is not skipped
-        {"a\nb", "a\nb", 0, 0},                           // LF is part of a line
+        {"modem", "Modem init strings", 0, 0},    // at the very start
+        {"STRINGS", "Modem init strings", 0, 11}, // at the very end
+        {"s", "Modem init strings", 13, 17},      // the last byte
+        {"modem", "modem MODEM", 1, 6},           // from a later start
+        {"modem", "modem", 1, none},              // the only match begins earlier
+        {"modem", "mode", 0, none},               // the bytes end inside the query
+        {"line\rtwo", "line\rtwo", 0, none},      // a query with a CR matches nothing
+        {"one\rt", "one\rtwo", 0, none},          // however it is placed
+        {"onetwo", "one\rtwo", 0, none},          // and a CR is not skipped
+        {"a\nb", "a\nb", 0, 0},                   // LF is part of a line
         {std::string("a\0b", 3), std::string("xa\0b", 4), 0, 1}, // NUL is a byte like any
-        {"", "abc", 2, 2},                                // the empty query, where it starts
+        {"", "abc", 2, 2},                                       // the empty query, where it starts
         {"", "abc", 3, 3},
-        {"", "abc", 4, none},                             // a start past the end
+        {"", "abc", 4, none}, // a start past the end
         {"x", "", 0, none},
     };
     for (const Case& c : cases) {
@@ -154,10 +154,10 @@ TEST(FindText, MatchesInEachFieldUpToItsNulAndInTheText) {
          false},
         // The three fields lie one after the other in the record: no match runs from one to
         // the next, even when the first fills its slot.
-        {"across two fields", headerWith(std::string(57, 'x') + "Dana", " Whitlock", ""), "", false},
-        {"a field without NUL, at its end", headerWith(std::string(48, 'x') + "Dana Whitlock",
-                                                       "", ""),
-         "", true},
+        {"across two fields", headerWith(std::string(57, 'x') + "Dana", " Whitlock", ""), "",
+         false},
+        {"a field without NUL, at its end",
+         headerWith(std::string(48, 'x') + "Dana Whitlock", "", ""), "", true},
     };
     FindText find = makeFindText("dana whitlock");
     for (const Case& c : cases)

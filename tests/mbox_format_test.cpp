@@ -53,7 +53,8 @@ TEST(MboxBody, LinesEndAtCrAndEveryOtherByteIsItsGlyph) {
         {"no text", "", "\n"},
         {"control codes are glyphs", "\x1b[2J\x07\x01\x7f\r", "\u2190[2J\u2022\u263A\u2302\n\n"},
         {"a NUL is a blank", std::string("a\0b\r", 4), "a b\n\n"},
-        {"accents and box lines", "\x82t\x82 \xC9\xCD\xBB\r", "\u00E9t\u00E9 \u2554\u2550\u2557\n\n"},
+        {"accents and box lines", "\x82t\x82 \xC9\xCD\xBB\r",
+         "\u00E9t\u00E9 \u2554\u2550\u2557\n\n"},
         {"From is quoted", "From here\r", ">From here\n\n"},
         {"quoted From gets one more", ">From here\r>>>From there\r",
          ">>From here\n>>>>From there\n\n"},
@@ -100,15 +101,11 @@ TEST(MailHeader, PlainValuesStayAndOthersAreEncodedWords) {
         bool plain;
     };
     const Case cases[] = {
-        {"Modem init strings", true},
-        {"Re: 2400 bps & up (50% off!)", true},
-        {"trailing blanks  ", true},
-        {"", true},
-        {" leading blank", false},
-        {"caf\x82", false},
+        {"Modem init strings", true},        {"Re: 2400 bps & up (50% off!)", true},
+        {"trailing blanks  ", true},         {"", true},
+        {" leading blank", false},           {"caf\x82", false},
         {"=?UTF-8?B?PHNjcmlwdD4=?=", false}, // would be read as an encoded word
-        {"line\r\nBcc: all", false},
-        {"tab\there", false},
+        {"line\r\nBcc: all", false},         {"tab\there", false},
         {std::string(61, '\xDB'), false},
     };
     for (const Case& c : cases) {
@@ -138,10 +135,12 @@ TEST(MailHeader, PeopleGetTheirNameAndAMadeUpAddress) {
     };
     const Case cases[] = {
         {"Dana Whitlock", "From: \"Dana Whitlock\" <dana.whitlock@ondrel.invalid>\n"},
-        {"O'Neil \"Sparky\" \\o/", "From: \"O'Neil \\\"Sparky\\\" \\\\o/\" <o.neil.sparky.o@ondrel.invalid>\n"},
+        {"O'Neil \"Sparky\" \\o/",
+         "From: \"O'Neil \\\"Sparky\\\" \\\\o/\" <o.neil.sparky.o@ondrel.invalid>\n"},
         {"", "From: <unknown@ondrel.invalid>\n"},
         {"***", "From: \"***\" <unknown@ondrel.invalid>\n"},
-        {"J\x81rgen M\x81ller", "From: =?UTF-8?B?SsO8cmdlbiBNw7xsbGVy?= <j.rgen.m.ller@ondrel.invalid>\n"},
+        {"J\x81rgen M\x81ller",
+         "From: =?UTF-8?B?SsO8cmdlbiBNw7xsbGVy?= <j.rgen.m.ller@ondrel.invalid>\n"},
     };
     for (const Case& c : cases) {
         std::string out;
@@ -168,17 +167,16 @@ TEST(MboxHeader, CarriesTheFieldsAndTheStampAsStored) {
     EXPECT_EQ(decoding::field(out, "X-Ondrel-Flags"), "X-Ondrel-Flags: private received 64\n");
     EXPECT_EQ(decoding::field(out, "X-Ondrel-Reply-To"), "X-Ondrel-Reply-To: 5\n");
     EXPECT_EQ(decoding::field(out, "X-Conference"), "X-Conference: 3 Modems\n");
-    EXPECT_EQ(decoding::field(out, "Content-Type"),
-              "Content-Type: text/plain; charset=UTF-8\n");
+    EXPECT_EQ(decoding::field(out, "Content-Type"), "Content-Type: text/plain; charset=UTF-8\n");
     EXPECT_EQ(out.substr(out.size() - 2), "\n\n"); // the blank line before the body
 
     // A stamp in no known form: no Date, the epoch on the "From " line, the stamp kept as is.
     MessageHeader odd = headerWith("Ann", "x", std::string("sometime\0\0\0\0\0\0\0", 15));
     std::string oddOut = headerOf(odd);
     EXPECT_EQ(decoding::field(oddOut, "Date"), std::nullopt);
-    EXPECT_EQ(oddOut.substr(0, oddOut.find('\n')), "From ann@ondrel.invalid Thu Jan  1 00:00:00 1970");
-    EXPECT_EQ(decoding::headerValue(*decoding::field(oddOut, "X-Ondrel-Date")),
-              "sometime       ");
+    EXPECT_EQ(oddOut.substr(0, oddOut.find('\n')),
+              "From ann@ondrel.invalid Thu Jan  1 00:00:00 1970");
+    EXPECT_EQ(decoding::headerValue(*decoding::field(oddOut, "X-Ondrel-Date")), "sometime       ");
     EXPECT_EQ(decoding::field(oddOut, "Status"), std::nullopt);
     EXPECT_EQ(decoding::field(oddOut, "In-Reply-To"), std::nullopt);
     EXPECT_EQ(decoding::field(oddOut, "X-Ondrel-Flags"), std::nullopt);
