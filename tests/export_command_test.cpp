@@ -67,9 +67,9 @@ BaseSpec largeBase() {
     BaseSpec base;
     ConferenceSpec conference{"Large"};
     for (int number = 1; number <= 40000; ++number)
-        conference.messages.push_back(
-            MessageSpec{number, "Writer", "All", "Subject", "12-22-26 14:30", 0, 0,
-                        std::string(200, 'x') + "\r"});
+        conference.messages.push_back(MessageSpec{number, "Writer", "All", "Subject",
+                                                  "12-22-26 14:30", 0, 0,
+                                                  std::string(200, 'x') + "\r"});
     base.conferences = {conference};
     base.configLines = {"", "base/", "", "N"};
     return base;
@@ -98,14 +98,14 @@ TEST(ExportCommand, HelpGoesToStandardOutputAndAWrongArgumentToStandardError) {
         "mbox",
         "csv out",
         "mbox out extra",
-        "html -",                  // a site needs a directory
+        "html -", // a site needs a directory
         "json out.json --conference 0",
         "json out.json --conference 1x",
         "json out.json --conference",
         "json out.json --find ''",
         "json out.json --find modem --find other",
-        "json out.json --find '\xE2\x82\xAC'", // the euro sign: not in the code page
-        "json out.json --find '\xC3('",         // not UTF-8
+        "json out.json --find '\xE2\x82\xAC'",      // the euro sign: not in the code page
+        "json out.json --find '\xC3('",             // not UTF-8
         "json out.json --find \"$(printf '\\t')\"", // a control code has no glyph of its own
         "json out.json --base",
         "json out.json --colour",
@@ -133,8 +133,9 @@ TEST(ExportCommand, ReadsTheBaseOfTheConfigurationOrTheOneGiven) {
                                 "json out.json --base ../base --conference=1 --find='CAF\xC3\x89'");
     EXPECT_EQ(given.status, 0) << given.err; // the upper-case E acute finds the lower-case one
     EXPECT_EQ(given.err, "veyomr-export: 1 message of 1 conference\n");
-    EXPECT_NE(readFileBytes(dir.path / "elsewhere/out.json").find("\"subject\":\"Re: Caf\u00e9 talk\""),
-              std::string::npos);
+    EXPECT_NE(
+        readFileBytes(dir.path / "elsewhere/out.json").find("\"subject\":\"Re: Caf\u00e9 talk\""),
+        std::string::npos);
     EXPECT_EQ(given.out, "");
 }
 
@@ -153,9 +154,9 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
     };
     const Case cases[] = {
         {dir.path / "no-config", "json -", "veyomr-export: VEYOMR.CFG: No such file or directory"},
-        {dir.path / "broken", "mbox out",
-         "veyomr-export: base/M0001.HDR: Is a directory"},
-        {dir.path, "json - --conference 3", "veyomr-export: base/MCONF.DAT: no conference 3 (it holds 2)"},
+        {dir.path / "broken", "mbox out", "veyomr-export: base/M0001.HDR: Is a directory"},
+        {dir.path, "json - --conference 3",
+         "veyomr-export: base/MCONF.DAT: no conference 3 (it holds 2)"},
         {dir.path, "json base/out.json",
          "veyomr-export: base/out.json: inside the message-base directory " +
              fs::canonical(dir.path / "base").string()},
@@ -167,8 +168,8 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
         bool toFull = c.line.find("standard output") != std::string::npos;
         fs::path err = c.where / ".err";
         std::string command = "cd " + quoted(c.where.string()) + " && " + quoted(exportBinary) +
-                              " " + c.arguments + (toFull ? " >/dev/full" : " >/dev/null") +
-                              " 2>" + quoted(err.string());
+                              " " + c.arguments + (toFull ? " >/dev/full" : " >/dev/null") + " 2>" +
+                              quoted(err.string());
         int status = std::system(command.c_str());
         std::string line = readFileBytes(err);
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << c.arguments;
@@ -177,8 +178,8 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
         fs::remove(err);
     }
     // Nothing was left behind by the failures: no temporary, no file in the base.
-    EXPECT_EQ(dir.names(), (std::set<std::string>{"VEYOMR.CFG", "a-file", "base", "broken",
-                                                  "no-config"}));
+    EXPECT_EQ(dir.names(),
+              (std::set<std::string>{"VEYOMR.CFG", "a-file", "base", "broken", "no-config"}));
     EXPECT_FALSE(fs::exists(dir.path / "broken/out/M0001.mbox"));
 }
 

@@ -104,21 +104,24 @@ inline std::string unquoteMboxrd(std::string_view body) {
 }
 
 // HTML text with its tags taken out and the entities the export uses put back; nothing when
-// the text holds anything else that would be markup: a '<' that starts no known tag, or an
-// '&' that starts no known entity.
+// the text holds anything else that would be markup: a '<' that starts a tag of another kind
+// than the pages' own, or an '&' that starts another entity.
 inline std::optional<std::string> htmlText(std::string_view html) {
-    static const char* const tags[] = {"<span class=\"c", "</span>", "<a class=\"c", "<a href=\"",
-                                       "</a>"};
+    static const char* const tags[] = {"span", "a", "nav", "pre", "table", "tr", "td", "th"};
     static const std::pair<const char*, char> entities[] = {
         {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
     std::string text;
     while (!html.empty()) {
         if (html.front() == '<') {
-            bool known = false;
-            for (const char* tag : tags)
-                known = known || html.substr(0, std::string_view(tag).size()) == tag;
             std::size_t end = html.find('>');
-            if (!known || end == std::string_view::npos) return std::nullopt;
+            if (end == std::string_view::npos) return std::nullopt;
+            std::string_view tag = html.substr(1, end - 1);
+            if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+            tag = tag.substr(0, tag.find(' '));
+            bool known = false;
+            for (const char* name : tags)
+                known = known || tag == name;
+            if (!known) return std::nullopt;
             html.remove_prefix(end + 1);
             continue;
         }

@@ -97,9 +97,9 @@ bool hasLink(const std::string& page, const std::string& href, const std::string
 // to a number no message has, to itself, and two that answer each other.
 BaseSpec threadedBase() {
     BaseSpec base;
-    base.conferences.push_back(conferenceOf(
-        "Threads", {message(1), message(2, 1), message(2, 1), message(3, 2), message(4, 99),
-                    message(5, 5), message(6, 7), message(7, 6)}));
+    base.conferences.push_back(
+        conferenceOf("Threads", {message(1), message(2, 1), message(2, 1), message(3, 2),
+                                 message(4, 99), message(5, 5), message(6, 7), message(7, 6)}));
     return base;
 }
 
@@ -258,8 +258,9 @@ TEST(ExportRun, HtmlLinksMessagesToTheirRepliesNeighboursAndLists) {
     EXPECT_FALSE(first.find(">Previous<") != std::string::npos);
     EXPECT_TRUE(hasLink(first, "message-2.html", "Next"));
     // The messages numbered 2 both answer 1; 3 answers the first of them.
-    EXPECT_NE(first.find("Replies: <a href=\"message-2.html\">2</a> <a href=\"message-3.html\">2</a>"),
-              std::string::npos);
+    EXPECT_NE(
+        first.find("Replies: <a href=\"message-2.html\">2</a> <a href=\"message-3.html\">2</a>"),
+        std::string::npos);
     std::string second = page(site, "conference-1/message-2.html");
     EXPECT_TRUE(hasLink(second, "message-1.html", "In reply to 1"));
     EXPECT_TRUE(hasLink(second, "message-4.html", "3"));
@@ -306,10 +307,10 @@ TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
     EXPECT_EQ(rows(page(site, "conference-1-page-3.html")), 1u);
     EXPECT_FALSE(fs::exists(site / "conference-1-page-4.html"));
     EXPECT_TRUE(hasLink(page(site, "conference-1.html"), "conference-1-page-3.html", "Page 3"));
-    EXPECT_TRUE(hasLink(page(site, "conference-1/message-1001.html"),
-                        "../conference-1-page-2.html", "1 Big"));
-    EXPECT_TRUE(hasLink(page(site, "conference-1/message-1000.html"), "../conference-1.html",
+    EXPECT_TRUE(hasLink(page(site, "conference-1/message-1001.html"), "../conference-1-page-2.html",
                         "1 Big"));
+    EXPECT_TRUE(
+        hasLink(page(site, "conference-1/message-1000.html"), "../conference-1.html", "1 Big"));
     EXPECT_EQ(rows(page(site, "conference-2.html")), 0u);
     EXPECT_FALSE(fs::exists(site / "conference-2"));
     EXPECT_TRUE(hasLink(page(site, "index.html"), "conference-2.html", "Empty"));
