@@ -5,6 +5,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/cp437.h"
 #include "console/terminal_text.h"
 
@@ -59,20 +63,78 @@ void mapByte(ByteMap& map, unsigned char code, std::string_view replacement) {
     std::copy_n(replacement.begin(), length, map.to[code].begin());
     map.length[code] = static_cast<std::uint8_t>(length);
     map.plain[code] = length == 1 && static_cast<unsigned char>(replacement[0]) == code;
+    map.asciiExceptionCount = 0;
+    for (int ascii = 0x20; ascii < 0x7f; ++ascii) {
+        if (map.plain[ascii]) continue;
+        if (map.asciiExceptionCount < static_cast<int>(map.asciiExceptions.size()))
+            map.asciiExceptions[map.asciiExceptionCount] = static_cast<char>(ascii);
+        ++map.asciiExceptionCount;
+    }
 }
 
+namespace {
+
+// Past the run of printable ASCII bytes, none of them an exception, that starts at `at`: where
+// the byte-by-byte look carries on.
+const char* skipPlainAscii(const char* at, const char* end, const ByteMap& map) {
+#if defined(__SSE2__)
+    if (map.asciiExceptionCount > static_cast<int>(map.asciiExceptions.size())) return at;
+    const __m128i belowBlank = _mm_set1_epi8(0x1f);
+    const __m128i delete_ = _mm_set1_epi8(0x7f);
+    while (end - at >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // Signed compares: bytes from 0x80 up are negative, so below the blank too.
+        __m128i plain =
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, belowBlank), _mm_cmplt_epi8(bytes, delete_));
+        for (int i = 0; i < map.asciiExceptionCount; ++i)
+            plain = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(map.asciiExceptions[i])),
+                                     plain);
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(plain));
+        if (mask != 0xffff) return at + __builtin_ctz(~mask);
+        at += 16;
+    }
+#else
+    (void)end;
+    (void)map;
+#endif
+    return at;
+}
+
+} // namespace
+
 void appendMapped(std::string& out, std::string_view bytes, const ByteMap& map) {
+    // Gathered in a buffer of our own and appended in large pieces: a text of short runs
+    // between accented letters would otherwise cost an append a run.
+    char buffer[16384];
+    std::size_t used = 0;
+    auto flush = [&] {
+        out.append(buffer, used);
+        used = 0;
+    };
     const char* at = bytes.data();
     const char* end = at + bytes.size();
     while (at < end) {
         const char* run = at;
+        at = skipPlainAscii(at, end, map);
         while (at < end && map.plain[static_cast<unsigned char>(*at)])
             ++at;
-        out.append(run, static_cast<std::size_t>(at - run));
+        auto length = static_cast<std::size_t>(at - run);
+        if (length > sizeof buffer - used) {
+            flush();
+            if (length >= sizeof buffer) {
+                out.append(run, length);
+                length = 0;
+            }
+        }
+        std::memcpy(buffer + used, run, length);
+        used += length;
         if (at == end) break;
         auto code = static_cast<unsigned char>(*at++);
-        out.append(map.to[code].data(), map.length[code]);
+        if (used + map.to[code].size() > sizeof buffer) flush();
+        std::memcpy(buffer + used, map.to[code].data(), map.to[code].size());
+        used += map.length[code];
     }
+    flush();
 }
 
 std::string glyphText(std::string_view bytes) {

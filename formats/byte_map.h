@@ -13,6 +13,10 @@ struct ByteMap {
     std::array<bool, 256> plain{};             // copied as it is
     std::array<std::array<char, 8>, 256> to{}; // otherwise these bytes,
     std::array<std::uint8_t, 256> length{};    // this many of them
+    // The printable ASCII bytes that are not plain (quotes, '<'): the runs of the others are
+    // found sixteen bytes at a time. More than eight of them and the runs go byte by byte.
+    std::array<char, 8> asciiExceptions{};
+    int asciiExceptionCount = 0;
 };
 
 // Every byte to its glyph in UTF-8: printable ASCII stays as it is.

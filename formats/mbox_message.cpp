@@ -13,9 +13,39 @@ namespace {
 // The "From " line needs a date; a stamp in no known form gets the earliest of the epoch.
 constexpr const char* unknownMboxDate = "Thu Jan  1 00:00:00 1970";
 
+// Every byte its glyph, but a CR the line end.
 const ByteMap& bodyGlyphs() {
-    static const ByteMap map = glyphMap();
+    static const ByteMap map = [] {
+        ByteMap glyphs = glyphMap();
+        mapByte(glyphs, '\r', "\n");
+        return glyphs;
+    }();
     return map;
+}
+
+// Whether a line that starts with this byte needs a closer look: an LF that goes with the CR
+// before it, or the start of ">From " or "From ".
+bool needsLook(char first) {
+    return first == '\n' || first == '>' || first == 'F';
+}
+
+// The end of the stretch of `text` that can be converted in one go: up to and including the
+// first CR whose next line needs a closer look (or that ends the text), else all of it.
+std::size_t stretchEnd(std::string_view text, bool& lineEnded) {
+    std::size_t at = 0;
+    while (true) {
+        const void* cr = std::memchr(text.data() + at, '\r', text.size() - at);
+        if (cr == nullptr) {
+            lineEnded = false;
+            return text.size();
+        }
+        std::size_t next = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) + 1;
+        if (next == text.size() || needsLook(text[next])) {
+            lineEnded = true;
+            return next;
+        }
+        at = next;
+    }
 }
 
 std::string_view fieldText(const TextField& field) {
@@ -108,16 +138,14 @@ void appendMboxBody(std::string& out, MboxBody& body, std::string_view text) {
             if (!takeHeadByte(out, body, byte)) break;
         }
         if (text.empty()) break;
-        const void* cr = std::memchr(text.data(), '\r', text.size());
-        std::size_t lineEnd =
-            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : text.size();
-        appendMapped(out, text.substr(0, lineEnd), bodyGlyphs());
-        if (lineEnd == text.size()) break;
-        if (body.atLineStart) flushHead(out, body, false);
-        out += '\n';
-        body.atLineStart = true;
-        body.afterCr = true;
-        text.remove_prefix(lineEnd + 1);
+        if (body.atLineStart) flushHead(out, body, false); // the line ended undecided
+        // Lines that start with nothing to look at go through in one stretch.
+        bool lineEnded = false;
+        std::size_t end = stretchEnd(text, lineEnded);
+        appendMapped(out, text.substr(0, end), bodyGlyphs());
+        text.remove_prefix(end);
+        body.atLineStart = lineEnded;
+        body.afterCr = lineEnded;
     }
 }
 

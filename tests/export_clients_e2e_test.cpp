@@ -45,8 +45,18 @@ std::string textLines(std::string_view bytes) {
             appendUtf8(text, cp437ToUnicode(static_cast<unsigned char>(bytes[i])));
         }
     }
-    if (!bytes.empty() && bytes.back() != '\r' && !(bytes.size() > 1 && bytes.substr(bytes.size() - 2) == "\r\n"))
+    if (!bytes.empty() && bytes.back() != '\r' &&
+        !(bytes.size() > 1 && bytes.substr(bytes.size() - 2) == "\r\n"))
         text += '\n';
+    return text;
+}
+
+// A text as a page shows it, as the reader does: CR ends a line, an LF is its glyph.
+std::string pageLines(std::string_view bytes) {
+    std::string text;
+    for (unsigned char byte : bytes)
+        text += byte == '\r' ? std::string("\n") : glyphs(std::string(1, static_cast<char>(byte)));
+    if (!bytes.empty() && bytes.back() != '\r') text += '\n';
     return text;
 }
 
@@ -99,6 +109,7 @@ std::vector<HostileCase> hostileCases() {
         {"a reply to a number that is nowhere", message(7, "Ann", "Lost", "x\r")},
         {"a reply to itself", message(8, "Ann", "Me", "x\r")},
         {"a date in no known form", message(9, "Ann", "When", "x\r")},
+        {"CR LF line ends", message(10, "Ann", "DOS", "one\r\ntwo\r\n\r\n")},
     };
     cases[4].message.to = allBytes(62, 122);
     cases[5].message.to = allBytes(245, 255) + allBytes(1, 50);
@@ -163,7 +174,9 @@ TEST(ExportHostileContent, MboxKeepsItsShapeAndGivesEveryByteBack) {
         }
         EXPECT_EQ(display, glyphs(field(spec.from)));
         EXPECT_EQ(decoding::headerValue(*decoding::field(header, "X-Ondrel-Date")),
-                  glyphs(std::string(spec.date).append(15 - std::min<std::size_t>(15, spec.date.size()), ' ').substr(0, 15)));
+                  glyphs(std::string(spec.date)
+                             .append(15 - std::min<std::size_t>(15, spec.date.size()), ' ')
+                             .substr(0, 15)));
         // The body's lines, one '>' taken from the quoted ones, are the text; then the blank line.
         ASSERT_GE(body.size(), 1u);
         EXPECT_EQ(body.back(), '\n');
@@ -209,8 +222,7 @@ TEST(ExportHostileContent, JsonLinesParseWithJqAndLeadBackToTheStoredBytes) {
                        ">texts"),
               0);
     std::string parsed = dir.read("parsed");
-    EXPECT_EQ(std::count(parsed.begin(), parsed.end(), '\n'),
-              static_cast<long>(cases.size()));
+    EXPECT_EQ(std::count(parsed.begin(), parsed.end(), '\n'), static_cast<long>(cases.size()));
     std::string texts = dir.read("texts");
     std::vector<std::string> decoded;
     for (std::size_t start = 0, end; (end = texts.find('\0', start)) != std::string::npos;
@@ -256,9 +268,8 @@ TEST(ExportHostileContent, PagesKeepTheirMarkupAndShowEveryByte) {
     std::vector<HostileCase> cases = hostileCases();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        std::string page =
-            dir.read("site/conference-1/message-" + std::to_string(i + 1) + ".html");
-        EXPECT_EQ(pageText(page), textLines(cases[i].message.text));
+        std::string page = dir.read("site/conference-1/message-" + std::to_string(i + 1) + ".html");
+        EXPECT_EQ(pageText(page), pageLines(cases[i].message.text));
         // No markup but the page's own: a script, a link elsewhere, a tag of the base's.
         EXPECT_EQ(page.find("<script"), std::string::npos);
         EXPECT_EQ(page.find("href=\"http"), std::string::npos);
@@ -267,7 +278,8 @@ TEST(ExportHostileContent, PagesKeepTheirMarkupAndShowEveryByte) {
         EXPECT_TRUE(decoding::htmlText(page.substr(body + 7, page.find("</body>") - body - 7)))
             << "markup of unknown kind";
     }
-    for (const char* name : {"site/index.html", "site/conference-1.html", "site/conference-2.html"}) {
+    for (const char* name :
+         {"site/index.html", "site/conference-1.html", "site/conference-2.html"}) {
         std::string page = dir.read(name);
         EXPECT_EQ(page.find("<script"), std::string::npos) << name;
         EXPECT_EQ(page.find("<b>"), std::string::npos) << name;
@@ -276,7 +288,8 @@ TEST(ExportHostileContent, PagesKeepTheirMarkupAndShowEveryByte) {
     for (const auto& entry : fs::recursive_directory_iterator(dir.path / "site"))
         if (entry.is_regular_file()) files += e2e::shellQuote(entry.path().string()) + " ";
     // tidy: status 0 is neither a warning nor an error, on every page.
-    EXPECT_EQ(runShell("tidy -q -e " + files + " 2>" + e2e::shellQuote((dir.path / "tidy").string())), 0)
+    EXPECT_EQ(
+        runShell("tidy -q -e " + files + " 2>" + e2e::shellQuote((dir.path / "tidy").string())), 0)
         << dir.read("tidy");
 }
 
@@ -286,8 +299,8 @@ TEST(ExportHostileContent, AConferenceOfFortyThousandMessagesInEveryFormat) {
     ConferenceSpec huge{"Huge"};
     huge.messages.reserve(40000);
     for (int number = 1; number <= 40000; ++number)
-        huge.messages.push_back(MessageSpec{number, "Writer", "All", "Same", "12-22-26 14:30", 0,
-                                            0, "x\r"});
+        huge.messages.push_back(
+            MessageSpec{number, "Writer", "All", "Same", "12-22-26 14:30", 0, 0, "x\r"});
     base.conferences = {huge};
     exportInto(dir, base, "mbox out");
     ASSERT_EQ(runShell("cd " + e2e::shellQuote(dir.path.string()) + " && " +
@@ -330,7 +343,7 @@ TEST(ExportClients, ChromiumLoadsTheIndexAConferenceAndAMessage) {
     EXPECT_NE(index.find("&lt;/pre&gt;\"Hostile\" &amp; &lt;script&gt;</a>"), std::string::npos)
         << index;
     EXPECT_NE(index.find("href=\"conference-1.html\""), std::string::npos);
-    EXPECT_NE(index.find("<td class=\"n\">9</td>"), std::string::npos); // the message count
+    EXPECT_NE(index.find("<td class=\"n\">10</td>"), std::string::npos); // the message count
 
     std::string list = dumpDom(dir.path / "profile", site / "conference-1.html");
     EXPECT_NE(list.find("href=\"conference-1/message-2.html\""), std::string::npos) << list;
@@ -351,8 +364,8 @@ TEST(ExportClients, ChromiumLoadsTheIndexAConferenceAndAMessage) {
 TEST(ExportClients, MuttShowsTheMessagesInThreadOrderWithTheirGlyphs) {
     BaseSpec base;
     ConferenceSpec lounge{"Lounge"};
-    auto message = [](std::int32_t number, std::string from, std::string subject,
-                      std::string date, std::int32_t replyTo, std::string text) {
+    auto message = [](std::int32_t number, std::string from, std::string subject, std::string date,
+                      std::int32_t replyTo, std::string text) {
         MessageSpec m{number, std::move(from), "All", std::move(subject), std::move(date)};
         m.replyTo = replyTo;
         m.text = std::move(text);
@@ -373,7 +386,8 @@ TEST(ExportClients, MuttShowsTheMessagesInThreadOrderWithTheirGlyphs) {
     std::ofstream(session.dir() / "muttrc")
         << "set sort=threads\nset sort_aux=date\nset charset=utf-8\nset mbox_type=mbox\n"
            "set index_format=\"%4C %-16.16n %s\"\nset move=no\nset mark_old=no\n"
-           "set header_cache=\"\"\nset folder=" << session.dir().string() << "\n";
+           "set header_cache=\"\"\nset folder="
+        << session.dir().string() << "\n";
     ASSERT_TRUE(session.start("env LANG=C.UTF-8 TERM=screen mutt -n -F muttrc -R -f " +
                               e2e::shellQuote((dir.path / "out/M0001.mbox").string())));
     auto indexRowHas = [&](int row, const std::string& text) {
