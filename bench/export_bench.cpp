@@ -39,10 +39,10 @@ fs::path scratchDirectory(int argc, char** argv) {
 // are slices of it.
 std::string textPool() {
     static const char* const words[] = {
-        "the",   "modem", "board", "baud",   "sysop", "call", "line", "init",   "string",
-        "door",  "game",  "upload", "files", "night", "node", "echo", "mail",   "reply",
-        "thanks", "anyone", "know", "how",   "to",    "set",  "up",   "a",      "new",
-        "and",   "of",    "is",    "it",     "for",   "with", "that", "14400",  "v.42bis"};
+        "the",    "modem",  "board",  "baud",  "sysop", "call", "line", "init",  "string",
+        "door",   "game",   "upload", "files", "night", "node", "echo", "mail",  "reply",
+        "thanks", "anyone", "know",   "how",   "to",    "set",  "up",   "a",     "new",
+        "and",    "of",     "is",     "it",    "for",   "with", "that", "14400", "v.42bis"};
     std::mt19937 random(42);
     std::string pool;
     pool.reserve(64 << 20);
@@ -50,8 +50,9 @@ std::string textPool() {
         std::string line = random() % 7 == 0 ? "> " : "";
         if (random() % 30 == 0) line += std::string(40, '\xC4');
         while (line.size() < 60)
-            line += std::string(random() % 200 == 0 ? "caf\x82" : words[random() % std::size(words)]) +
-                    " ";
+            line +=
+                std::string(random() % 200 == 0 ? "caf\x82" : words[random() % std::size(words)]) +
+                " ";
         pool += line + "\r";
     }
     return pool;
@@ -86,8 +87,11 @@ Board writeBoard(const fs::path& dir, std::int64_t totalTextBytes) {
             if (end == std::string::npos || end < poolAt) end = poolAt + length - 1;
             std::string_view text(pool.data() + poolAt, end + 1 - poolAt);
             poolAt = end + 1;
-            MessageSpec message{number, "Writer " + std::to_string(number % 97), "All",
-                                "Subject " + std::to_string(number / 3), "12-22-26 14:30",
+            MessageSpec message{number,
+                                "Writer " + std::to_string(number % 97),
+                                "All",
+                                "Subject " + std::to_string(number / 3),
+                                "12-22-26 14:30",
                                 number % 3 == 0 ? number - 1 : 0};
             headers << encodeHeaderRecord(message, static_cast<std::int32_t>(offset),
                                           static_cast<std::int32_t>(text.size()));
@@ -149,7 +153,8 @@ Measured measureFormat(const std::string& exporter, const Board& board, const st
     bool isFile = format == "json";
     for (int round = 0; round < rounds; ++round) {
         fs::remove_all(destination);
-        Run run = runCommand({exporter, format, destination.string(), "--base", board.dir.string()});
+        Run run =
+            runCommand({exporter, format, destination.string(), "--base", board.dir.string()});
         if (run.status != 0) std::fprintf(stderr, "bench: the %s export failed\n", format.c_str());
         if (run.seconds < measured.export_.seconds) measured.export_ = run;
         measured.export_.peakKib = std::max(measured.export_.peakKib, run.peakKib);

@@ -1,6 +1,5 @@
 // JSON Lines: every message of the conferences chosen, one object a line, into one file or onto
 // standard output.
-#include "export/destination.h"
 #include "export/export_output.h"
 #include "export/export_run.h"
 #include "formats/base64.h"

@@ -1,5 +1,4 @@
 // The mbox format: a file per conference, M0001.mbox ..., or every conference on standard output.
-#include <algorithm>
 
 #include "export/destination.h"
 #include "export/export_output.h"
