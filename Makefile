@@ -2,9 +2,10 @@
 # make install / make uninstall, make deb.
 BUILD      ?= build
 GENERATOR  ?= Ninja
-# groff-base and man-db check the manual pages in the tests.
+# groff-base and man-db check the manual pages in the tests; mutt, chromium, tidy and jq are the
+# real clients that read what veyomr-export writes.
 PACKAGES   := cmake ninja-build g++ libncurses-dev libgtest-dev tmux clang libclang-rt-14-dev \
-              clang-format clang-tidy groff-base man-db
+              clang-format clang-tidy groff-base man-db nlohmann-json3-dev mutt chromium tidy jq
 # What `make deb` needs beyond the build: dpkg-shlibdeps works out the package's dependencies
 # from the libraries its programs load (found with file), and lintian checks the package.
 DEB_PACKAGES := dpkg-dev file lintian

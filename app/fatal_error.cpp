@@ -26,8 +26,8 @@ std::size_t printableLength(std::string_view text) {
 
 } // namespace
 
-std::string errorLine(std::string_view text) {
-    std::string line = "veyomr: ";
+std::string errorLine(std::string_view text, std::string_view program) {
+    std::string line = std::string(program) + ": ";
     while (!text.empty()) {
         std::size_t length = printableLength(text);
         if (length == 0) {
@@ -41,20 +41,20 @@ std::string errorLine(std::string_view text) {
     return line;
 }
 
-std::string describeFileError(const FileError& error) {
-    return errorLine(error.path + ": " + error.reason);
+std::string describeFileError(const FileError& error, std::string_view program) {
+    return errorLine(error.path + ": " + error.reason, program);
 }
 
-std::string describeCurrentException() {
+std::string describeCurrentException(std::string_view program) {
     try {
         throw;
     } catch (const FileError& error) {
-        return describeFileError(error);
+        return describeFileError(error, program);
     } catch (const std::bad_alloc&) {
-        return errorLine("out of memory");
+        return errorLine("out of memory", program);
     } catch (const std::exception& error) {
-        return errorLine(error.what());
+        return errorLine(error.what(), program);
     } catch (...) {
-        return errorLine("unexpected failure");
+        return errorLine("unexpected failure", program);
     }
 }

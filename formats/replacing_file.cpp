@@ -1,6 +1,9 @@
 #include "formats/replacing_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +15,36 @@
 namespace {
 
 constexpr std::size_t flushSize = 1 << 20;
+
+// The names of the temporaries being written, where a signal handler can reach them: a handler
+// may not touch the files' strings, which the program may be changing at that very moment. A
+// slot's name is complete before it is marked used, and it is cleared only after the temporary
+// is gone or renamed, so the handler at worst unlinks a name that no longer exists.
+constexpr int liveSlotCount = 16;
+struct LiveTemporary {
+    volatile std::sig_atomic_t used = 0;
+    char name[PATH_MAX] = {};
+};
+LiveTemporary liveTemporaries[liveSlotCount];
+
+int registerTemporary(const std::string& temporary) {
+    if (temporary.size() >= PATH_MAX) return -1;
+    for (int slot = 0; slot < liveSlotCount; ++slot) {
+        if (liveTemporaries[slot].used) continue;
+        std::memcpy(liveTemporaries[slot].name, temporary.c_str(), temporary.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        liveTemporaries[slot].used = 1;
+        return slot;
+    }
+    return -1; // not reachable from a handler; the file's own ways out still remove it
+}
+
+void unregisterTemporary(int& slot) {
+    if (slot < 0) return;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    liveTemporaries[slot].used = 0;
+    slot = -1;
+}
 
 // A name of our own beside the target, so the rename stays within one directory.
 int createTemporary(const std::string& path, std::string& temporary) {
@@ -47,7 +80,8 @@ int failReplacing(ReplacingFile& file, int error) {
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
     : path(std::move(other.path)), temporary(std::move(other.temporary)),
-      descriptor(std::exchange(other.descriptor, -1)), pending(std::move(other.pending)) {
+      descriptor(std::exchange(other.descriptor, -1)), pending(std::move(other.pending)),
+      durable(other.durable), liveSlot(std::exchange(other.liveSlot, -1)) {
     other.temporary.clear();
 }
 
@@ -58,6 +92,8 @@ ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
         temporary = std::exchange(other.temporary, {});
         descriptor = std::exchange(other.descriptor, -1);
         pending = std::move(other.pending);
+        durable = other.durable;
+        liveSlot = std::exchange(other.liveSlot, -1);
     }
     return *this;
 }
@@ -69,9 +105,18 @@ ReplacingFile::~ReplacingFile() {
 int beginReplacing(const std::string& path, ReplacingFile& file) {
     abandonReplacing(file);
     file.path = path;
+    // A signal that ends the program between the temporary's creation and its noting would
+    // leave it behind, so the signals that do wait meanwhile.
+    sigset_t ending, earlier;
+    sigemptyset(&ending);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&ending, signalNumber);
+    ::sigprocmask(SIG_BLOCK, &ending, &earlier);
     int descriptor = createTemporary(path, file.temporary);
+    int error = errno;
+    if (descriptor >= 0) file.liveSlot = registerTemporary(file.temporary);
+    ::sigprocmask(SIG_SETMASK, &earlier, nullptr);
     if (descriptor < 0) {
-        int error = errno;
         file.temporary.clear();
         return error;
     }
@@ -82,6 +127,11 @@ int beginReplacing(const std::string& path, ReplacingFile& file) {
 
 int appendReplacing(ReplacingFile& file, std::string_view bytes) {
     if (file.descriptor < 0) return EBADF;
+    // A large piece goes out as it is rather than through another copy.
+    if (file.pending.empty() && bytes.size() >= flushSize) {
+        if (writeFully(file.descriptor, bytes)) return 0;
+        return failReplacing(file, errno);
+    }
     file.pending.append(bytes);
     if (file.pending.size() < flushSize) return 0;
     int error = flushPending(file);
@@ -91,19 +141,26 @@ int appendReplacing(ReplacingFile& file, std::string_view bytes) {
 int commitReplacing(ReplacingFile& file) {
     if (file.descriptor < 0) return EBADF;
     int error = flushPending(file);
-    if (error == 0 && !syncFully(file.descriptor)) error = errno;
+    if (error == 0 && file.durable && !syncFully(file.descriptor)) error = errno;
     if (::close(std::exchange(file.descriptor, -1)) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(file.temporary.c_str(), file.path.c_str()) != 0) error = errno;
     if (error != 0) return failReplacing(file, error);
     file.temporary.clear();
+    unregisterTemporary(file.liveSlot);
     return 0;
 }
 
 void abandonReplacing(ReplacingFile& file) {
     if (file.descriptor >= 0) ::close(std::exchange(file.descriptor, -1));
     if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+    unregisterTemporary(file.liveSlot);
     file.temporary.clear();
     file.pending.clear();
+}
+
+void removeTemporariesNow() noexcept {
+    for (LiveTemporary& live : liveTemporaries)
+        if (live.used) ::unlink(live.name);
 }
 
 std::optional<std::string> replaceFile(const std::string& path, const std::string& bytes) {

@@ -9,12 +9,17 @@
 #include <string_view>
 
 // A file being written under a temporary name. Move-only; going away without `commitReplacing`
-// removes the temporary, so no way out (a thrown error included) leaves it behind.
+// removes the temporary, so no way out (a thrown error included) leaves it behind, and neither
+// does a signal whose handler calls removeTemporariesNow.
 struct ReplacingFile {
     std::string path;      // the name the file takes when complete
     std::string temporary; // the name it is written under meanwhile
     int descriptor = -1;
     std::string pending; // written out in large pieces, not a system call per small append
+    // Synced to disk before it takes its name. An export of thousands of pages leaves that to
+    // the system, as a copy does: a sync a page would cost more than the export itself.
+    bool durable = true;
+    int liveSlot = -1; // where removeTemporariesNow finds the temporary's name
 
     ReplacingFile() = default;
     ReplacingFile(const ReplacingFile&) = delete;
@@ -32,6 +37,10 @@ int appendReplacing(ReplacingFile& file, std::string_view bytes);
 int commitReplacing(ReplacingFile& file);
 // Removes the temporary without touching `path`.
 void abandonReplacing(ReplacingFile& file);
+
+// Removes every temporary still being written, from a signal handler: it only unlinks names kept
+// aside for it, so it is safe there. The files' descriptors stay as they are.
+void removeTemporariesNow() noexcept;
 
 // The whole of `bytes` at `path`, or the system's reason why not.
 std::optional<std::string> replaceFile(const std::string& path, const std::string& bytes);

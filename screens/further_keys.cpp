@@ -9,9 +9,9 @@ constexpr int titleColumn = 33;
 constexpr const char* title = " More Keys ";
 
 HelpWindow furtherKeysWindow(std::vector<HelpLine> lines) {
-    return HelpWindow{windowTop,    static_cast<int>(lines.size()),
-                      windowLeft,   windowWidth,
-                      titleColumn,  title,
+    return HelpWindow{windowTop,      static_cast<int>(lines.size()),
+                      windowLeft,     windowWidth,
+                      titleColumn,    title,
                       windowLeft + 2, std::move(lines)};
 }
 

@@ -4,7 +4,8 @@
 set -u
 build_dir=${1:?usage: run.sh <fuzz-build-dir> <seconds>}
 seconds=${2:?usage: run.sh <fuzz-build-dir> <seconds>}
-targets="fuzz_conference_record fuzz_header_record fuzz_text_split fuzz_key_assembly"
+targets="fuzz_conference_record fuzz_header_record fuzz_text_split fuzz_key_assembly
+    fuzz_find_match fuzz_export_formats"
 
 failed=""
 for target in $targets; do

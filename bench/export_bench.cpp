@@ -1,0 +1,245 @@
+// veyomr-export over a generated board of 500 MB of text: each format's time beside `cat` of the
+// board's files to the same destination in the same run, the export's peak memory, and the
+// matcher's throughput over the text files beside `grep -c -F -i`.
+//   usage: export_bench [scratch-dir] [megabytes of text]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "find/find_text.h"
+#include "tools/base_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int conferenceCount = 8;
+constexpr int rounds = 3;
+constexpr const char* absentQuery = "Zyzzyva";
+
+fs::path scratchDirectory(int argc, char** argv) {
+    if (argc > 1) return fs::path(argv[1]) / "export";
+    std::string pattern = (fs::temp_directory_path() / "export-bench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+// 64 MiB of board-like text: lines of words up to 72 columns, quoted lines, now and then an
+// accented letter, and a box-line signature every thirty lines or so; CR line ends. Messages
+// are slices of it.
+std::string textPool() {
+    static const char* const words[] = {
+        "the",    "modem",  "board",  "baud",  "sysop", "call", "line", "init",  "string",
+        "door",   "game",   "upload", "files", "night", "node", "echo", "mail",  "reply",
+        "thanks", "anyone", "know",   "how",   "to",    "set",  "up",   "a",     "new",
+        "and",    "of",     "is",     "it",    "for",   "with", "that", "14400", "v.42bis"};
+    std::mt19937 random(42);
+    std::string pool;
+    pool.reserve(64 << 20);
+    while (pool.size() < (64u << 20)) {
+        std::string line = random() % 7 == 0 ? "> " : "";
+        if (random() % 30 == 0) line += std::string(40, '\xC4');
+        while (line.size() < 60)
+            line +=
+                std::string(random() % 200 == 0 ? "caf\x82" : words[random() % std::size(words)]) +
+                " ";
+        pool += line + "\r";
+    }
+    return pool;
+}
+
+struct Board {
+    fs::path dir;
+    std::int64_t textBytes = 0;
+    int messages = 0;
+};
+
+// Conferences of messages of 1 to 7 KB, the texts one after another in each text file.
+Board writeBoard(const fs::path& dir, std::int64_t totalTextBytes) {
+    Board board{dir};
+    fs::create_directories(dir);
+    std::string pool = textPool();
+    std::mt19937 random(7);
+    std::ofstream conferences(dir / "MCONF.DAT", std::ios::binary);
+    std::size_t poolAt = 0;
+    for (int c = 1; c <= conferenceCount; ++c) {
+        ConferenceSpec spec{"Conference " + std::to_string(c)};
+        conferences << encodeConferenceRecord(spec);
+        char stem[16];
+        std::snprintf(stem, sizeof stem, "M%04d", c);
+        std::ofstream headers(dir / (std::string(stem) + ".HDR"), std::ios::binary);
+        std::ofstream texts(dir / (std::string(stem) + ".TXT"), std::ios::binary);
+        std::int64_t offset = 0;
+        for (int number = 1; offset < totalTextBytes / conferenceCount; ++number) {
+            std::size_t length = 1024 + random() % (6 * 1024);
+            if (poolAt + length > pool.size()) poolAt = 0;
+            std::size_t end = pool.rfind('\r', poolAt + length);
+            if (end == std::string::npos || end < poolAt) end = poolAt + length - 1;
+            std::string_view text(pool.data() + poolAt, end + 1 - poolAt);
+            poolAt = end + 1;
+            MessageSpec message{number,
+                                "Writer " + std::to_string(number % 97),
+                                "All",
+                                "Subject " + std::to_string(number / 3),
+                                "12-22-26 14:30",
+                                number % 3 == 0 ? number - 1 : 0};
+            headers << encodeHeaderRecord(message, static_cast<std::int32_t>(offset),
+                                          static_cast<std::int32_t>(text.size()));
+            texts.write(text.data(), static_cast<std::streamsize>(text.size()));
+            offset += static_cast<std::int64_t>(text.size());
+            ++board.messages;
+        }
+        board.textBytes += offset;
+    }
+    return board;
+}
+
+struct Run {
+    double seconds = 0;
+    long peakKib = 0;
+    int status = -1;
+};
+
+Run runCommand(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    auto start = Clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    Run run;
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.peakKib = usage.ru_maxrss;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string boardFiles(const Board& board) {
+    std::string files;
+    for (const auto& entry : fs::directory_iterator(board.dir))
+        files += " '" + entry.path().string() + "'";
+    return files;
+}
+
+struct Measured {
+    Run export_;
+    double catSeconds = 1e9;
+};
+
+// The best of several rounds of each, the destination removed before each.
+Measured measureFormat(const std::string& exporter, const Board& board, const std::string& format,
+                       const fs::path& destination) {
+    Measured measured;
+    measured.export_.seconds = 1e9;
+    bool isFile = format == "json";
+    for (int round = 0; round < rounds; ++round) {
+        fs::remove_all(destination);
+        Run run =
+            runCommand({exporter, format, destination.string(), "--base", board.dir.string()});
+        if (run.status != 0) std::fprintf(stderr, "bench: the %s export failed\n", format.c_str());
+        if (run.seconds < measured.export_.seconds) measured.export_ = run;
+        measured.export_.peakKib = std::max(measured.export_.peakKib, run.peakKib);
+
+        fs::remove_all(destination);
+        std::string target = isFile ? destination.string() : (destination / "board.cat").string();
+        if (!isFile) fs::create_directories(destination);
+        Run cat = runCommand({"sh", "-c", "cat" + boardFiles(board) + " > '" + target + "'"});
+        measured.catSeconds = std::min(measured.catSeconds, cat.seconds);
+    }
+    fs::remove_all(destination);
+    return measured;
+}
+
+// Each text file read in blocks of 1 MiB, each block searched from the end of the one before it
+// (less the query's length), every match counted.
+double findSeconds(const Board& board, const FindText& find, long long& matches) {
+    auto start = Clock::now();
+    std::string block(1 << 20, '\0');
+    std::size_t carried = find.folded.size() - 1;
+    for (int c = 1; c <= conferenceCount; ++c) {
+        char name[16];
+        std::snprintf(name, sizeof name, "M%04d.TXT", c);
+        int descriptor = ::open((board.dir / name).c_str(), O_RDONLY);
+        std::string window;
+        for (ssize_t got; (got = ::read(descriptor, block.data(), block.size())) > 0;) {
+            window.append(block.data(), static_cast<std::size_t>(got));
+            for (std::size_t at = findMatch(find, window, 0); at != std::string::npos;
+                 at = findMatch(find, window, at + 1))
+                ++matches;
+            window.erase(0, window.size() - std::min(window.size(), carried));
+        }
+        ::close(descriptor);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void printRatio(const char* name, double seconds, double baseline) {
+    std::printf("bench %s: %.2f s (baseline cat %.2f s, ratio %.2f)\n", name, seconds, baseline,
+                seconds / baseline);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path dir = scratchDirectory(argc, argv);
+    if (dir.empty()) return 1;
+    std::int64_t megabytes = argc > 2 ? std::atoll(argv[2]) : 500;
+    fs::path self = fs::canonical("/proc/self/exe");
+    std::string exporter = (self.parent_path().parent_path() / "veyomr-export").string();
+
+    Board board = writeBoard(dir / "board", megabytes << 20);
+    std::printf("bench export board: %d messages, %.0f MB of text in %d conferences\n",
+                board.messages, static_cast<double>(board.textBytes) / 1e6, conferenceCount);
+    long peakKib = 0;
+    const char* formats[] = {"mbox", "json", "html"};
+    for (const char* format : formats) {
+        Measured measured = measureFormat(exporter, board, format, dir / "out");
+        printRatio((std::string("export_") + format).c_str(), measured.export_.seconds,
+                   measured.catSeconds);
+        peakKib = std::max(peakKib, measured.export_.peakKib);
+    }
+    std::printf("bench export_peak_memory: %.1f MiB\n", static_cast<double>(peakKib) / 1024);
+
+    long long matches = 0;
+    FindText find = makeFindText(absentQuery);
+    double ours = 1e9;
+    for (int round = 0; round < rounds; ++round)
+        ours = std::min(ours, findSeconds(board, find, matches));
+    double grep = 1e9;
+    std::string texts;
+    for (int c = 1; c <= conferenceCount; ++c) {
+        char name[16];
+        std::snprintf(name, sizeof name, "M%04d.TXT", c);
+        texts += " '" + (board.dir / name).string() + "'";
+    }
+    for (int round = 0; round < rounds; ++round)
+        grep = std::min(grep, runCommand({"sh", "-c",
+                                          std::string("LC_ALL=C grep -c -F -i '") + absentQuery +
+                                              "'" + texts + " >/dev/null"})
+                                  .seconds);
+    double gigabytes = static_cast<double>(board.textBytes) / 1e9;
+    std::printf("bench find_match: %.2f GB/s (baseline grep -c -F -i %.2f GB/s, ratio %.2f)\n",
+                gigabytes / ours, gigabytes / grep, ours / grep);
+    if (matches != 0) std::fprintf(stderr, "bench: the absent query was found\n");
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,183 @@
+#include "export/board_walk.h"
+
+#include <algorithm>
+
+#include "msgbase/conference_file.h"
+#include "msgbase/file_error.h"
+#include "msgbase/file_names.h"
+
+namespace {
+
+constexpr int recordsPerBlock = 256;
+
+bool hasNoNul(const TextField& field) {
+    return std::find(field.begin(), field.end(), '\0') == field.end();
+}
+
+bool endsInPartialRecord(const BoardFile& file, int recordSize) {
+    return boardFileLength(file) % recordSize != 0;
+}
+
+ExportConference describeConference(const std::string& messageBaseDir,
+                                    const ConferenceFile& conferences, int number,
+                                    BrokenCounts& broken) {
+    ConferenceRecord record = readConferenceRecord(conferences, number);
+    ExportConference conference{number, record.name, record.highNumber};
+    HeaderFile headers = openHeaderFile(messageBaseDir, number);
+    conference.recordCount = headerCount(headers);
+    conference.headerBytes = boardFileLength(headers.file);
+    if (endsInPartialRecord(headers.file, headerRecordSize)) ++broken.partialRecords;
+    conference.textBytes = openTextFile(messageBaseDir, number).length;
+    return conference;
+}
+
+} // namespace
+
+std::vector<ExportConference> readExportConferences(const std::string& messageBaseDir,
+                                                    const std::vector<int>& wanted,
+                                                    BrokenCounts& broken) {
+    ConferenceFile conferences = openConferenceFile(messageBaseDir);
+    int count = readConferenceCount(conferences);
+    if (endsInPartialRecord(conferences.file, conferenceRecordSize)) ++broken.partialRecords;
+    for (int number : wanted)
+        if (number > count)
+            throw FileError{findBoardFile(messageBaseDir, conferenceFileNameOnDisk),
+                            "no conference " + std::to_string(number) + " (it holds " +
+                                std::to_string(count) + ")"};
+    std::vector<ExportConference> chosen;
+    for (int number = 1; number <= count; ++number)
+        if (wanted.empty() || std::binary_search(wanted.begin(), wanted.end(), number))
+            chosen.push_back(describeConference(messageBaseDir, conferences, number, broken));
+    return chosen;
+}
+
+RecordScan openRecordScan(const std::string& messageBaseDir, int conferenceNumber) {
+    return RecordScan{openHeaderFile(messageBaseDir, conferenceNumber)};
+}
+
+MessageHeader scanRecord(RecordScan& scan, int index) {
+    if (scan.blockFirst == 0 || index < scan.blockFirst ||
+        index >= scan.blockFirst + scan.blockRecords) {
+        readHeaderBlock(scan.headers, index, recordsPerBlock, scan.block);
+        scan.blockFirst = index;
+        scan.blockRecords = static_cast<int>(scan.block.size() / headerRecordSize);
+    }
+    // A record the file no longer holds (cut short meanwhile) reads as all zeros, as in the reader.
+    if (index >= scan.blockFirst + scan.blockRecords) return {};
+    auto offset = static_cast<std::size_t>(index - scan.blockFirst) * headerRecordSize;
+    return decodeHeaderRecord(std::string_view(scan.block).substr(offset, headerRecordSize));
+}
+
+ConferenceMap readConferenceMap(RecordScan& scan) {
+    ConferenceMap map;
+    int count = headerCount(scan.headers);
+    map.numbers.reserve(static_cast<std::size_t>(count));
+    map.replyTo.reserve(static_cast<std::size_t>(count));
+    map.byNumber.reserve(static_cast<std::size_t>(count));
+    for (int index = 1; index <= count; ++index) {
+        MessageHeader header = scanRecord(scan, index);
+        map.numbers.push_back(header.messageNumber);
+        map.replyTo.push_back(header.replyTo);
+        map.byNumber.emplace_back(header.messageNumber, index);
+    }
+    std::sort(map.byNumber.begin(), map.byNumber.end());
+    return map;
+}
+
+int recordNumbered(const ConferenceMap& map, std::int32_t number) {
+    auto at = std::lower_bound(map.byNumber.begin(), map.byNumber.end(), std::make_pair(number, 0));
+    return at != map.byNumber.end() && at->first == number ? at->second : 0;
+}
+
+int answeredRecord(const ConferenceMap& map, int record) {
+    std::int32_t replyTo = map.replyTo[static_cast<std::size_t>(record - 1)];
+    if (replyTo == 0) return 0;
+    int answered = recordNumbered(map, replyTo);
+    return answered == record ? 0 : answered;
+}
+
+std::vector<int> answeredChain(const ConferenceMap& map, int record, int limit) {
+    std::vector<int> chain;
+    for (int at = answeredRecord(map, record); at != 0 && static_cast<int>(chain.size()) < limit;
+         at = answeredRecord(map, at)) {
+        if (at == record || std::find(chain.begin(), chain.end(), at) != chain.end()) break;
+        chain.push_back(at);
+    }
+    return chain;
+}
+
+TextFile openTextFile(const std::string& messageBaseDir, int conferenceNumber) {
+    std::string name = conferenceFileName(conferenceNumber, textExtension);
+    if (name.empty()) return {};
+    TextFile text{openBoardFile(messageBaseDir, name, BoardOpen::readOnly)};
+    text.length = boardFileLength(text.file);
+    return text;
+}
+
+TextRange textRangeOf(const MessageHeader& header, std::int64_t fileLength) {
+    // As the reader takes it: a negative offset starts at 0, a negative length reads nothing.
+    std::int64_t offset = header.textOffset;
+    std::int64_t length = header.textLength;
+    TextRange range;
+    range.begin = std::min(std::max<std::int64_t>(offset, 0), fileLength);
+    range.end = std::clamp(offset + std::max<std::int64_t>(length, 0), range.begin, fileLength);
+    range.outsideFile = length < 0 || (length > 0 && (offset < 0 || offset + length > fileLength));
+    return range;
+}
+
+void loadMessageText(const TextFile& text, const MessageHeader& header, MessageText& message) {
+    message.range = textRangeOf(header, text.length);
+    std::int64_t size = message.range.end - message.range.begin;
+    message.whole = size <= textPieceSize;
+    if (message.whole) readBoardBytesInto(text.file, message.range.begin, size, message.bytes);
+}
+
+std::int64_t forEachTextPiece(const TextFile& text, MessageText& message,
+                              const std::function<void(std::string_view)>& piece) {
+    if (message.whole) {
+        if (!message.bytes.empty()) piece(message.bytes);
+        return static_cast<std::int64_t>(message.bytes.size());
+    }
+    std::int64_t done = 0;
+    for (std::int64_t at = message.range.begin; at < message.range.end;) {
+        std::int64_t wanted = std::min(textPieceSize, message.range.end - at);
+        readBoardBytesInto(text.file, at, wanted, message.piece);
+        if (message.piece.empty()) break;
+        piece(message.piece);
+        done += static_cast<std::int64_t>(message.piece.size());
+        if (static_cast<std::int64_t>(message.piece.size()) < wanted) break;
+        at += wanted;
+    }
+    return done;
+}
+
+bool messageFound(const FindText& find, const MessageHeader& header, const TextFile& text,
+                  MessageText& message) {
+    if (message.whole) return messageMatches(find, header, message.bytes);
+    if (messageMatches(find, header, {})) return true;
+    // Each piece is searched with the end of the one before it, one byte short of the query,
+    // in front: a match that starts there ends in this piece.
+    std::size_t carried = find.folded.empty() ? 0 : find.folded.size() - 1;
+    std::string window;
+    bool found = false;
+    forEachTextPiece(text, message, [&](std::string_view piece) {
+        if (found) return;
+        window.append(piece);
+        found = findMatch(find, window, 0) != std::string_view::npos;
+        window.erase(0, window.size() - std::min(window.size(), carried));
+    });
+    return found;
+}
+
+int fieldsWithoutNul(const MessageHeader& header) {
+    return hasNoNul(header.fromName) + hasNoNul(header.toName) + hasNoNul(header.subject);
+}
+
+std::vector<std::string> brokenNames(const MessageHeader& header, const TextRange& range) {
+    std::vector<std::string> names;
+    if (hasNoNul(header.fromName)) names.emplace_back("from-without-nul");
+    if (hasNoNul(header.toName)) names.emplace_back("to-without-nul");
+    if (hasNoNul(header.subject)) names.emplace_back("subject-without-nul");
+    if (range.outsideFile) names.emplace_back("text-outside-file");
+    return names;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Reading the board for an export: the conferences chosen, each conference's records in large
+// blocks, each message's text in pieces, and what the export counts as broken. Everything goes
+// through the readers of msgbase/, so the board is opened exactly as the reader opens it and
+// never written or locked. Broken records are read as the reader reads them: a partial record at
+// a file's end is no record, a text range reaching outside the text file gives the part inside
+// it, a field without a NUL is all its 61 bytes.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "find/find_text.h"
+#include "msgbase/board_file.h"
+#include "msgbase/header_file.h"
+
+struct BrokenCounts {
+    long long partialRecords = 0;   // a record cut short at the end of MCONF.DAT or M####.HDR
+    long long textsOutsideFile = 0; // a text range that is not all inside M####.TXT
+    long long fieldsWithoutNul = 0; // a sender, addressee or subject that fills its field
+};
+
+struct ExportConference {
+    int number = 0;
+    std::string name;
+    std::int32_t highNumber = 0;
+    int recordCount = 0;
+    std::int64_t headerBytes = 0; // the lengths of its two files, for the progress line
+    std::int64_t textBytes = 0;
+};
+
+// The conferences of MCONF.DAT in order, or only those `wanted`; a wanted number the file does
+// not hold is refused with a FileError naming MCONF.DAT.
+std::vector<ExportConference> readExportConferences(const std::string& messageBaseDir,
+                                                    const std::vector<int>& wanted,
+                                                    BrokenCounts& broken);
+
+// A conference's header records, one after another, read in blocks of many.
+struct RecordScan {
+    HeaderFile headers;
+    std::string block{};
+    int blockFirst = 0; // the index of the block's first record; 0 before the first read
+    int blockRecords = 0;
+};
+
+RecordScan openRecordScan(const std::string& messageBaseDir, int conferenceNumber);
+// Record `index` (from 1); records are asked for in ascending order for the blocks to serve.
+MessageHeader scanRecord(RecordScan& scan, int index);
+
+// The numbers of a conference's messages, and the messages they answer: what Message-IDs,
+// reply links and the replies of a message are made from. Numbers only, never texts, so a
+// conference of any size costs a few bytes a message.
+struct ConferenceMap {
+    std::vector<std::int32_t> numbers; // by record index - 1
+    std::vector<std::int32_t> replyTo;
+    std::vector<std::pair<std::int32_t, int>> byNumber; // (number, record), sorted
+};
+
+ConferenceMap readConferenceMap(RecordScan& scan);
+// The first record with that number, or 0.
+int recordNumbered(const ConferenceMap& map, std::int32_t number);
+// The record the message of `record` answers, or 0: none, no message of that number, or itself.
+int answeredRecord(const ConferenceMap& map, int record);
+// The records `record` answers, nearest first, up to `limit`, stopping where a chain loops.
+std::vector<int> answeredChain(const ConferenceMap& map, int record, int limit);
+
+// A conference's text file and one message's text in it.
+struct TextFile {
+    BoardFile file;
+    std::int64_t length = 0;
+};
+TextFile openTextFile(const std::string& messageBaseDir, int conferenceNumber);
+
+struct TextRange {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;     // the part of the header's range inside the file
+    bool outsideFile = false; // the header's range reaches outside the file
+};
+TextRange textRangeOf(const MessageHeader& header, std::int64_t fileLength);
+
+// Texts up to this size are read whole; a longer one is read and handed on in pieces of it, so a
+// text of any length costs no more memory than this.
+inline constexpr std::int64_t textPieceSize = 1 << 20;
+
+// One message's text: its range, and its bytes when it is short enough to be read whole. The
+// buffers keep their storage from message to message.
+struct MessageText {
+    TextRange range;
+    bool whole = false;
+    std::string bytes; // the whole text, when `whole`
+    std::string piece; // a piece of a longer one
+};
+
+void loadMessageText(const TextFile& text, const MessageHeader& header, MessageText& message);
+
+// Hands the text to `piece` in order; a file cut short meanwhile ends it early. Gives the number
+// of bytes handed on.
+std::int64_t forEachTextPiece(const TextFile& text, MessageText& message,
+                              const std::function<void(std::string_view)>& piece);
+
+// messageMatches over a text of any length: a longer one is searched piece by piece, each
+// carrying the end of the one before it, so a match across two pieces is found too.
+bool messageFound(const FindText& find, const MessageHeader& header, const TextFile& text,
+                  MessageText& message);
+
+// The fields without NUL of a record.
+int fieldsWithoutNul(const MessageHeader& header);
+// What is broken about a record, by name, for the JSON's "broken".
+std::vector<std::string> brokenNames(const MessageHeader& header, const TextRange& range);

@@ -1,0 +1,97 @@
+#include "export/export_command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "formats/byte_map.h"
+
+const char* const exportUsage =
+    "usage: veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]\n"
+    "\n"
+    "Writes the message base that VEYOMR.CFG names (its line 2), or the message-base directory\n"
+    "DIR, in another form; the base is only read.\n"
+    "  mbox DIR    one mbox file per conference, DIR/M0001.mbox ...; DIR '-': all of them on\n"
+    "              standard output\n"
+    "  html DIR    a static site: DIR/index.html, a page list per conference, a page per message\n"
+    "  json FILE   JSON Lines, one object per message, into FILE or '-' (standard output)\n"
+    "Options:\n"
+    "  --conference N  only conference N (given again: those conferences)\n"
+    "  --find TEXT     only messages whose sender, addressee, subject or text holds TEXT, letter\n"
+    "                  case ignored; TEXT is UTF-8 of characters of code page 437\n"
+    "  --base DIR      read the message-base directory DIR instead of VEYOMR.CFG's\n"
+    "  --help          this text\n";
+
+namespace {
+
+ExportCommandLine refused() {
+    return ExportCommandLine{false, 2, exportUsage, true, {}};
+}
+
+std::optional<ExportFormat> formatNamed(std::string_view name) {
+    if (name == "mbox") return ExportFormat::mbox;
+    if (name == "html") return ExportFormat::html;
+    if (name == "json") return ExportFormat::json;
+    return std::nullopt;
+}
+
+std::optional<int> conferenceNumber(std::string_view text) {
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < 1) return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
+    ExportCommandLine line{true, 0, "", false, {}};
+    ExportOptions& options = line.options;
+    std::vector<std::string_view> positional;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h")
+            return ExportCommandLine{false, 0, exportUsage, false, {}};
+        // "--name value" or "--name=value".
+        std::string_view name = argument.substr(0, argument.find('='));
+        std::optional<std::string_view> value;
+        if (name.size() < argument.size())
+            value = argument.substr(name.size() + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        if (!value) return refused();
+        if (name == "--conference") {
+            std::optional<int> number = conferenceNumber(*value);
+            if (!number) return refused();
+            options.conferences.push_back(*number);
+        } else if (name == "--find") {
+            std::string bytes;
+            if (options.find || value->empty() || !cp437FromUtf8(*value, bytes)) return refused();
+            options.find = bytes;
+        } else if (name == "--base") {
+            if (options.baseDir || value->empty()) return refused();
+            options.baseDir = std::string(*value);
+        } else {
+            return refused();
+        }
+    }
+    if (positional.size() != 2) return refused();
+    std::optional<ExportFormat> format = formatNamed(positional[0]);
+    if (!format || positional[1].empty()) return refused();
+    if (*format == ExportFormat::html && positional[1] == "-") return refused();
+    options.format = *format;
+    options.destination = std::string(positional[1]);
+    std::sort(options.conferences.begin(), options.conferences.end());
+    options.conferences.erase(std::unique(options.conferences.begin(), options.conferences.end()),
+                              options.conferences.end());
+    return line;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class ExportFormat { mbox, html, json };
+
+struct ExportOptions {
+    ExportFormat format = ExportFormat::mbox;
+    std::string destination;            // "-": standard output (mbox and json)
+    std::vector<int> conferences;       // ascending, each once; empty: every conference
+    std::optional<std::string> find;    // code-page-437 bytes, never empty
+    std::optional<std::string> baseDir; // a message-base directory given without VEYOMR.CFG
+};
+
+struct ExportCommandLine {
+    bool run = false;
+    int exitStatus = 0;
+    std::string output; // printed before exiting when run is false
+    bool toStandardError = false;
+    ExportOptions options;
+};
+
+ExportCommandLine parseExportCommandLine(int argc, const char* const* argv);
+
+extern const char* const exportUsage;

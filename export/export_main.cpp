@@ -1,0 +1,53 @@
+// veyomr-export: the board as mbox, a static site or JSON Lines (export/export_run.h).
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "app/config.h"
+#include "app/fatal_error.h"
+#include "export/destination.h"
+#include "export/export_command_line.h"
+#include "export/export_run.h"
+#include "export/interruption.h"
+#include "msgbase/file_error.h"
+
+namespace {
+
+constexpr const char* programName = "veyomr-export";
+
+// A directory given on the command line is a directory, whether or not it ends with '/'.
+std::string baseDirPrefix(const std::string& directory) {
+    return directory.back() == '/' ? directory : directory + "/";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ExportCommandLine commandLine = parseExportCommandLine(argc, argv);
+    if (!commandLine.run) {
+        std::fputs(commandLine.output.c_str(), commandLine.toStandardError ? stderr : stdout);
+        return commandLine.exitStatus;
+    }
+    installExportSignals();
+    Progress progress;
+    try {
+        ExportRun run;
+        run.options = commandLine.options;
+        run.messageBaseDir = run.options.baseDir ? baseDirPrefix(*run.options.baseDir)
+                                                 : readConfig("VEYOMR.CFG").messageBaseDir;
+        if (run.options.find) run.find = makeFindText(*run.options.find);
+        if (auto refusal = destinationRefusal(run.messageBaseDir, run.options.destination)) {
+            std::fprintf(stderr, "%s\n", errorLine(*refusal, programName).c_str());
+            return 1;
+        }
+        progress = startProgress(STDERR_FILENO, 0);
+        ExportSummary summary = runExport(run, progress);
+        endProgress(progress);
+        std::fprintf(stderr, "%s\n", summaryLine(summary).c_str());
+        return 0;
+    } catch (...) {
+        endProgress(progress);
+        std::fprintf(stderr, "%s\n", describeCurrentException(programName).c_str());
+        return 1;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// One export from start to end: the conferences chosen read one after another, each message
+// written in the chosen format as it is read. Nothing of a conference is held but its numbers
+// (export/board_walk.h), so the memory an export takes does not grow with the board.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/board_walk.h"
+#include "export/export_command_line.h"
+#include "export/progress.h"
+#include "find/find_text.h"
+
+struct ExportRun {
+    ExportOptions options;
+    std::string messageBaseDir; // the prefix of every board file name
+    std::optional<FindText> find;
+};
+
+struct ExportSummary {
+    long long messages = 0;
+    int conferences = 0;
+    BrokenCounts broken;
+};
+
+// Throws a FileError for a board file that fails, or an output that does.
+ExportSummary runExport(const ExportRun& run, Progress& progress);
+
+// "veyomr-export: 41 messages of 5 conferences", and what was broken among them.
+std::string summaryLine(const ExportSummary& summary);
+
+// Each format over the conferences chosen.
+void exportMbox(const ExportRun& run, const std::vector<ExportConference>& conferences,
+                ExportSummary& summary, Progress& progress);
+void exportJson(const ExportRun& run, const std::vector<ExportConference>& conferences,
+                ExportSummary& summary, Progress& progress);
+void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
+                ExportSummary& summary, Progress& progress);
+
+// What the formats share about one message read: counting it, and whether the search keeps it.
+void countMessage(ExportSummary& summary, const MessageHeader& header, const TextRange& range);
+bool isChosen(const ExportRun& run, const MessageHeader& header, const TextFile& text,
+              MessageText& message);

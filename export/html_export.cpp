@@ -1,0 +1,210 @@
+// The static site: index.html, each conference's list pages (conference-N.html,
+// conference-N-page-2.html ...) and a page per message (conference-N/message-R.html, R its record
+// index, which is unique where message numbers need not be).
+#include <algorithm>
+
+#include "export/destination.h"
+#include "export/export_output.h"
+#include "export/export_run.h"
+#include "formats/html_pages.h"
+
+namespace {
+
+std::string listPageName(int conference, int page) {
+    std::string stem = "conference-" + std::to_string(conference);
+    return page == 1 ? stem + ".html" : stem + "-page-" + std::to_string(page) + ".html";
+}
+
+std::string messageDirectoryName(int conference) {
+    return "conference-" + std::to_string(conference);
+}
+
+std::string messagePageName(int record) {
+    return "message-" + std::to_string(record) + ".html";
+}
+
+int listPageOf(std::size_t position) {
+    return static_cast<int>(position / listPageRowLimit) + 1;
+}
+
+// What a conference's pages link by: the messages the export keeps, in record order, and for
+// each message the ones that answer it. Record indexes only.
+struct ConferenceLinks {
+    std::vector<int> kept;                    // record indexes
+    std::vector<char> isKept;                 // by record index - 1
+    std::vector<std::pair<int, int>> answers; // (answered record, answering record), sorted
+};
+
+ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference,
+                        const ConferenceMap& map, RecordScan& scan, const TextFile& text) {
+    ConferenceLinks links;
+    links.isKept.assign(static_cast<std::size_t>(conference.recordCount), 1);
+    if (run.find) {
+        MessageText message;
+        for (int record = 1; record <= conference.recordCount; ++record) {
+            MessageHeader header = scanRecord(scan, record);
+            loadMessageText(text, header, message);
+            links.isKept[static_cast<std::size_t>(record - 1)] =
+                messageFound(*run.find, header, text, message) ? 1 : 0;
+        }
+    }
+    for (int record = 1; record <= conference.recordCount; ++record) {
+        if (!links.isKept[static_cast<std::size_t>(record - 1)]) continue;
+        links.kept.push_back(record);
+        // Only a kept message's page lists its replies, so the answered one need not be checked.
+        if (int answered = answeredRecord(map, record); answered != 0)
+            links.answers.emplace_back(answered, record);
+    }
+    std::sort(links.answers.begin(), links.answers.end());
+    return links;
+}
+
+struct ListPages {
+    const ExportRun& run;
+    const ExportConference& conference;
+    int pageCount = 1;
+    int page = 0; // the page being written
+    ExportOutput output{};
+};
+
+void startListPage(ListPages& pages, int page) {
+    const ExportConference& conference = pages.conference;
+    pages.page = page;
+    openExportOutput(pages.output, destinationPath(pages.run.options.destination,
+                                                   listPageName(conference.number, page)));
+    std::string title = conference.name;
+    if (pages.pageCount > 1)
+        title += " (page " + std::to_string(page) + " of " + std::to_string(pages.pageCount) + ")";
+    std::string& out = pages.output.bytes;
+    appendPageStart(out, title);
+    std::vector<Link> navigation = {
+        {"Conferences", "index.html"},
+        {std::to_string(conference.number) + " " + conference.name, ""}};
+    for (int other = 1; other <= pages.pageCount && pages.pageCount > 1; ++other)
+        navigation.push_back({"Page " + std::to_string(other),
+                              other == page ? "" : listPageName(conference.number, other)});
+    appendNavigation(out, navigation);
+    appendListTableStart(out);
+}
+
+void finishListPage(ListPages& pages) {
+    appendListTableEnd(pages.output.bytes);
+    appendPageEnd(pages.output.bytes);
+    finishExportOutput(pages.output);
+}
+
+struct MessagePlace {
+    int record = 0;
+    std::size_t position = 0; // among the messages kept
+};
+
+void writeMessagePage(const ExportRun& run, const ExportConference& conference,
+                      const ConferenceMap& map, const ConferenceLinks& links,
+                      const MessagePlace& place, const MessageHeader& header, const TextFile& text,
+                      MessageText& message, ExportOutput& output, ExportSummary& summary,
+                      Progress& progress) {
+    std::string directory =
+        destinationPath(run.options.destination, messageDirectoryName(conference.number));
+    openExportOutput(output, destinationPath(directory, messagePageName(place.record)));
+    std::string& out = output.bytes;
+    std::string_view subject(header.subject.data(), header.subject.size());
+    appendPageStart(out,
+                    std::string(subject.substr(0, subject.find('\0'))) + " - " + conference.name);
+
+    std::vector<Link> navigation = {
+        {"Conferences", "../index.html"},
+        {std::to_string(conference.number) + " " + conference.name,
+         "../" + listPageName(conference.number, listPageOf(place.position))}};
+    if (place.position > 0)
+        navigation.push_back({"Previous", messagePageName(links.kept[place.position - 1])});
+    if (place.position + 1 < links.kept.size())
+        navigation.push_back({"Next", messagePageName(links.kept[place.position + 1])});
+    int answered = answeredRecord(map, place.record);
+    bool answeredKept = answered != 0 && links.isKept[static_cast<std::size_t>(answered - 1)];
+    if (answeredKept)
+        navigation.push_back(
+            {"In reply to " + std::to_string(header.replyTo), messagePageName(answered)});
+    appendNavigation(out, navigation);
+
+    MessagePage page{conference.name, &header, place.record, conference.recordCount,
+                     answeredKept ? messagePageName(answered) : ""};
+    appendHeaderBox(out, page);
+    appendTextStart(out);
+    HtmlText lines;
+    std::int64_t bytes = forEachTextPiece(text, message, [&](std::string_view piece) {
+        appendTextPiece(out, lines, piece);
+        flushIfLarge(output);
+    });
+    finishText(out, lines);
+
+    auto [first, last] = std::equal_range(
+        links.answers.begin(), links.answers.end(), std::make_pair(place.record, 0),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (first != last) {
+        std::vector<Link> replies;
+        for (auto at = first; at != last; ++at)
+            replies.push_back(
+                {std::to_string(map.numbers[static_cast<std::size_t>(at->second - 1)]),
+                 messagePageName(at->second)});
+        appendLinkList(out, "Replies:", replies);
+    }
+    appendPageEnd(out);
+    finishExportOutput(output);
+    countMessage(summary, header, message.range);
+    noteProgress(progress, 1, headerRecordSize + bytes);
+}
+
+IndexRow exportConference(const ExportRun& run, const ExportConference& conference,
+                          ExportSummary& summary, Progress& progress) {
+    RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
+    ConferenceMap map = readConferenceMap(scan);
+    TextFile text = openTextFile(run.messageBaseDir, conference.number);
+    ConferenceLinks links = linksOf(run, conference, map, scan, text);
+    if (!links.kept.empty())
+        prepareDirectory(
+            destinationPath(run.options.destination, messageDirectoryName(conference.number)));
+
+    ListPages pages{run, conference};
+    pages.pageCount = std::max(1, listPageOf(links.kept.size() - (links.kept.empty() ? 0 : 1)));
+    startListPage(pages, 1);
+    ExportOutput messageOutput;
+    MessageText message;
+    for (std::size_t position = 0; position < links.kept.size(); ++position) {
+        int record = links.kept[position];
+        if (listPageOf(position) != pages.page) {
+            finishListPage(pages);
+            startListPage(pages, listPageOf(position));
+        }
+        MessageHeader header = scanRecord(scan, record);
+        loadMessageText(text, header, message);
+        appendListRow(pages.output.bytes, header,
+                      messageDirectoryName(conference.number) + "/" + messagePageName(record));
+        writeMessagePage(run, conference, map, links, {record, position}, header, text, message,
+                         messageOutput, summary, progress);
+    }
+    finishListPage(pages);
+
+    IndexRow row{conference.number,
+                 conference.name,
+                 conference.recordCount,
+                 conference.highNumber,
+                 run.find ? static_cast<int>(links.kept.size()) : -1,
+                 listPageName(conference.number, 1)};
+    return row;
+}
+
+} // namespace
+
+void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
+                ExportSummary& summary, Progress& progress) {
+    prepareDirectory(run.options.destination);
+    std::vector<IndexRow> rows;
+    for (const ExportConference& conference : conferences)
+        rows.push_back(exportConference(run, conference, summary, progress));
+    ExportOutput index;
+    openExportOutput(index, destinationPath(run.options.destination, "index.html"));
+    appendPageStart(index.bytes, "Conferences");
+    appendIndexTable(index.bytes, rows);
+    appendPageEnd(index.bytes);
+    finishExportOutput(index);
+}

@@ -1,0 +1,89 @@
+#include "formats/date_stamp.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* weekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Two digits at `at`, or -1.
+int twoDigits(std::string_view text, std::size_t at) {
+    if (at + 2 > text.size() || !isDigit(text[at]) || !isDigit(text[at + 1])) return -1;
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// 0 for Sunday; Sakamoto's method.
+int weekday(const StampTime& time) {
+    constexpr int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    int year = time.month < 3 ? time.year - 1 : time.year;
+    return (year + year / 4 - year / 100 + year / 400 + offsets[time.month - 1] + time.day) % 7;
+}
+
+bool isPadding(std::string_view rest) {
+    return rest.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<StampTime> parseDateStamp(std::string_view stamp) {
+    StampTime time;
+    time.month = twoDigits(stamp, 0);
+    time.day = twoDigits(stamp, 3);
+    int year = twoDigits(stamp, 6);
+    if (time.month < 0 || time.day < 0 || year < 0 || stamp.size() < 9) return std::nullopt;
+    char separator = stamp[2];
+    if ((separator != '-' && separator != '/') || stamp[5] != separator) return std::nullopt;
+    time.year = year >= 80 ? 1900 + year : 2000 + year;
+
+    std::size_t at = 8;
+    if (stamp[at] != ' ') return std::nullopt;
+    while (at < stamp.size() && stamp[at] == ' ')
+        ++at;
+    time.hour = twoDigits(stamp, at);
+    time.minute = twoDigits(stamp, at + 3);
+    if (time.hour < 0 || time.minute < 0 || stamp[at + 2] != ':') return std::nullopt;
+    if (!isPadding(stamp.substr(at + 5))) return std::nullopt;
+    if (time.month < 1 || time.month > 12 || time.day < 1 ||
+        time.day > daysInMonth(time.year, time.month))
+        return std::nullopt;
+    if (time.hour > 23 || time.minute > 59) return std::nullopt;
+    return time;
+}
+
+std::string mailDate(const StampTime& time) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d -0000",
+                  weekdayNames[weekday(time)], time.day, monthNames[time.month - 1], time.year,
+                  time.hour, time.minute, time.second);
+    return text;
+}
+
+std::string mboxDate(const StampTime& time) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", weekdayNames[weekday(time)],
+                  monthNames[time.month - 1], time.day, time.hour, time.minute, time.second,
+                  time.year);
+    return text;
+}
+
+std::string isoDate(const StampTime& time) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", time.year, time.month,
+                  time.day, time.hour, time.minute, time.second);
+    return text;
+}

@@ -1,0 +1,294 @@
+#include "formats/html_pages.h"
+
+#include <array>
+#include <cstring>
+
+#include "formats/byte_map.h"
+#include "formats/quote_colour.h"
+
+namespace {
+
+// The DOS colours the pages use, as the terminal shows them.
+constexpr const char* styleSheet =
+    "body{background:#000;color:#aaa;font-family:\"DejaVu Sans Mono\",\"Liberation Mono\","
+    "monospace;margin:1em}"
+    "pre{font-family:inherit;margin:0}"
+    "a{color:inherit}"
+    "table{border-collapse:collapse}"
+    "th{color:#ff5;text-align:left}"
+    "td,th{padding:0 1ch;white-space:pre;vertical-align:top}"
+    "td.n,th.n{text-align:right}"
+    "nav{margin:1em 0}"
+    ".c1{color:#00a}.c7{color:#aaa}.c11{color:#5ff}.c14{color:#ff5}.c15{color:#fff}";
+
+const ByteMap& htmlMap() {
+    static const ByteMap map = [] {
+        ByteMap m = glyphMap();
+        mapByte(m, '&', "&amp;");
+        mapByte(m, '<', "&lt;");
+        mapByte(m, '>', "&gt;");
+        mapByte(m, '"', "&quot;");
+        mapByte(m, '\'', "&#39;");
+        return m;
+    }();
+    return map;
+}
+
+std::string_view fieldText(const TextField& field) {
+    std::string_view all(field.data(), field.size());
+    return all.substr(0, all.find('\0'));
+}
+
+void appendLink(std::string& out, const Link& link, const char* cssClass = nullptr) {
+    std::string classAttribute = cssClass ? std::string(" class=\"") + cssClass + "\"" : "";
+    if (link.href.empty()) {
+        if (cssClass) out += "<span" + classAttribute + ">";
+        appendHtmlText(out, link.text);
+        if (cssClass) out += "</span>";
+        return;
+    }
+    out += "<a" + classAttribute + " href=\"" + link.href + "\">";
+    appendHtmlText(out, link.text);
+    out += "</a>";
+}
+
+// The header box as the reader's cells: 80 columns of a code, a colour and a link each.
+constexpr int boxColumns = 80;
+constexpr int boxRows = 8;
+constexpr int barColumn = 67;
+constexpr int valueColumn = 10;
+constexpr int flagLabelColumn = 69;
+constexpr int flagValueColumn = 80;
+constexpr int frameColour = 1;
+constexpr int labelColour = 7;
+constexpr int valueColour = 14;
+
+struct BoxCell {
+    unsigned char code = ' ';
+    unsigned char colour = labelColour;
+    bool link = false;
+};
+
+struct Box {
+    std::array<std::array<BoxCell, boxColumns>, boxRows> cells{};
+};
+
+// Writes at row and column from 1, cut at the box's edge, as the reader's writes are at the
+// screen's.
+void put(Box& box, int row, int column, std::string_view bytes, int colour, bool link = false) {
+    for (std::size_t i = 0; i < bytes.size() && column + static_cast<int>(i) <= boxColumns; ++i)
+        box.cells[row - 1][column - 1 + i] = {static_cast<unsigned char>(bytes[i]),
+                                              static_cast<unsigned char>(colour), link};
+}
+
+void repeat(Box& box, int row, int column, unsigned char code, int count, int colour) {
+    put(box, row, column, std::string(static_cast<std::size_t>(count), static_cast<char>(code)),
+        colour);
+}
+
+constexpr const char* boxLabels[] = {
+    "Area   :", "Date   :", "From   :", "To     :", "Subject:", "Number :", "Status :"};
+
+struct FlagRow {
+    const char* label;
+    std::uint8_t mask;
+};
+constexpr FlagRow flagRows[] = {{"Echoed   :", echoedFlag},
+                                {"Replies  :", hasRepliesFlag},
+                                {"Received :", receivedFlag},
+                                {"Deleted  :", deletedFlag},
+                                {"Permanent:", permanentFlag}};
+
+Box drawBox(const MessagePage& page) {
+    const MessageHeader& header = *page.header;
+    Box box;
+    for (int row = 1; row <= 7; ++row) {
+        repeat(box, row, barColumn, 179, 1, frameColour);
+        put(box, row, 1, boxLabels[row - 1], labelColour);
+    }
+    repeat(box, 8, 1, 196, barColumn - 1, frameColour);
+    repeat(box, 8, barColumn, 193, 1, frameColour);
+    repeat(box, 8, barColumn + 1, 196, boxColumns - barColumn, frameColour);
+    int flagRow = 1;
+    for (const FlagRow& flag : flagRows)
+        put(box, flagRow++, flagLabelColumn, flag.label, labelColour);
+
+    // In the reader's order: a long value covers what came before it, never what comes after.
+    put(box, 1, valueColumn, page.conferenceName, valueColour);
+    flagRow = 1;
+    for (const FlagRow& flag : flagRows)
+        put(box, flagRow++, flagValueColumn, (header.statusFlags & flag.mask) ? "Y" : "N",
+            valueColour);
+    put(box, 2, valueColumn, header.dateStamp, valueColour);
+    put(box, 3, valueColumn, fieldText(header.fromName), valueColour);
+    put(box, 4, valueColumn, fieldText(header.toName), valueColour);
+    put(box, 5, valueColumn, fieldText(header.subject), valueColour);
+    put(box, 6, valueColumn,
+        std::to_string(header.messageNumber) + " (" + std::to_string(page.record) + " of " +
+            std::to_string(page.recordCount) + ") ",
+        valueColour);
+    std::string privacy = (header.statusFlags & isPrivateFlag) ? "Private " : "Public ";
+    put(box, 7, valueColumn, privacy, valueColour);
+    if (header.replyTo != 0) {
+        int column = valueColumn + static_cast<int>(privacy.size());
+        put(box, 7, column, "Reply To ", labelColour);
+        put(box, 7, column + 9, std::to_string(header.replyTo), valueColour,
+            !page.replyToHref.empty());
+    }
+    return box;
+}
+
+void appendBoxRow(std::string& out, const std::array<BoxCell, boxColumns>& cells,
+                  const std::string& linkHref) {
+    int last = boxColumns;
+    while (last > 0 && (cells[last - 1].code == ' ' || cells[last - 1].code == 0) &&
+           !cells[last - 1].link)
+        --last;
+    for (int start = 0; start < last;) {
+        // A blank looks the same in any colour, so it joins the run it stands in.
+        auto joins = [&](const BoxCell& cell) {
+            bool blank = (cell.code == ' ' || cell.code == 0) && !cell.link;
+            return cell.link == cells[start].link &&
+                   (cell.colour == cells[start].colour || (blank && !cells[start].link));
+        };
+        int end = start;
+        while (end < last && joins(cells[end]))
+            ++end;
+        std::string bytes;
+        for (int i = start; i < end; ++i)
+            bytes += static_cast<char>(cells[i].code);
+        std::string colourClass = "c" + std::to_string(cells[start].colour);
+        appendLink(out, {bytes, cells[start].link ? linkHref : ""}, colourClass.c_str());
+        start = end;
+    }
+    out += '\n';
+}
+
+// A line's colour is known once its first bytes are: six of them, or all of a shorter line.
+void openLine(std::string& out, HtmlText& text) {
+    out += "<span class=\"c" + std::to_string(quoteLineColour(text.head)) + "\">";
+    appendHtmlText(out, text.head);
+    text.head.clear();
+    text.atLineStart = false;
+}
+
+void closeLine(std::string& out, HtmlText& text) {
+    if (text.atLineStart && !text.head.empty()) openLine(out, text);
+    if (!text.atLineStart) out += "</span>";
+    out += '\n';
+    text.atLineStart = true;
+}
+
+} // namespace
+
+void appendHtmlText(std::string& out, std::string_view bytes) {
+    appendMapped(out, bytes, htmlMap());
+}
+
+void appendPageStart(std::string& out, std::string_view title) {
+    out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    appendHtmlText(out, title);
+    out += "</title>\n<style>";
+    out += styleSheet;
+    out += "</style>\n</head>\n<body>\n";
+}
+
+void appendPageEnd(std::string& out) {
+    out += "</body>\n</html>\n";
+}
+
+void appendNavigation(std::string& out, const std::vector<Link>& links) {
+    out += "<nav>";
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (i > 0) out += " | ";
+        appendLink(out, links[i]);
+    }
+    out += "</nav>\n";
+}
+
+void appendLinkList(std::string& out, std::string_view label, const std::vector<Link>& links) {
+    out += "<nav>";
+    appendHtmlText(out, label);
+    for (const Link& link : links) {
+        out += ' ';
+        appendLink(out, link);
+    }
+    out += "</nav>\n";
+}
+
+void appendIndexTable(std::string& out, const std::vector<IndexRow>& rows) {
+    bool searched = !rows.empty() && rows.front().foundCount >= 0;
+    out += "<table>\n<tr><th class=\"n\">Area</th><th>Area Name</th><th class=\"n\">Msgs</th>"
+           "<th class=\"n\">High</th>";
+    out += searched ? "<th class=\"n\">Found</th></tr>\n" : "</tr>\n";
+    for (const IndexRow& row : rows) {
+        out += "<tr class=\"c11\"><td class=\"n\">" + std::to_string(row.number) + "</td><td>";
+        appendLink(out, {row.name, row.href});
+        out += "</td><td class=\"n\">" + std::to_string(row.messageCount) +
+               "</td><td class=\"n\">" + std::to_string(row.highNumber) + "</td>";
+        if (searched) out += "<td class=\"n\">" + std::to_string(row.foundCount) + "</td>";
+        out += "</tr>\n";
+    }
+    out += "</table>\n";
+}
+
+void appendListTableStart(std::string& out) {
+    out += "<table>\n<tr><th class=\"n\">Number</th><th>From</th><th>To</th><th>Subject</th>"
+           "<th>Date</th></tr>\n";
+}
+
+void appendListRow(std::string& out, const MessageHeader& header, const std::string& href) {
+    out += "<tr class=\"c11\"><td class=\"n\">";
+    appendLink(out, {std::to_string(header.messageNumber), href});
+    out += "</td><td>";
+    appendHtmlText(out, fieldText(header.fromName));
+    out += "</td><td>";
+    appendHtmlText(out, fieldText(header.toName));
+    out += "</td><td>";
+    appendLink(out, {std::string(fieldText(header.subject)), href});
+    out += "</td><td>";
+    appendHtmlText(out, header.dateStamp);
+    out += "</td></tr>\n";
+}
+
+void appendListTableEnd(std::string& out) {
+    out += "</table>\n";
+}
+
+void appendHeaderBox(std::string& out, const MessagePage& page) {
+    Box box = drawBox(page);
+    out += "<pre class=\"box\">\n";
+    for (const auto& row : box.cells)
+        appendBoxRow(out, row, page.replyToHref);
+    out += "</pre>\n";
+}
+
+void appendTextStart(std::string& out) {
+    // The line break after the tag belongs to the tag, so an empty first line is kept.
+    out += "<pre class=\"text\">\n";
+}
+
+void appendTextPiece(std::string& out, HtmlText& text, std::string_view bytes) {
+    while (!bytes.empty()) {
+        while (text.atLineStart && !bytes.empty() && bytes.front() != '\r') {
+            text.head += bytes.front();
+            bytes.remove_prefix(1);
+            if (text.head.size() == quoteColourBytes) openLine(out, text);
+        }
+        if (bytes.empty()) break;
+        const void* cr = std::memchr(bytes.data(), '\r', bytes.size());
+        std::size_t lineEnd =
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data())
+               : bytes.size();
+        appendHtmlText(out, bytes.substr(0, lineEnd));
+        if (lineEnd == bytes.size()) break;
+        closeLine(out, text);
+        bytes.remove_prefix(lineEnd + 1);
+    }
+}
+
+void finishText(std::string& out, HtmlText& text) {
+    if (!text.atLineStart || !text.head.empty()) closeLine(out, text);
+    out += "</pre>\n";
+    text = HtmlText{};
+}

@@ -1,0 +1,414 @@
+// The exports as the programs people read them with see them: mutt opens the mbox files, a
+// headless Chromium loads the pages, tidy checks them, jq parses the JSON. And a table of hostile
+// content through all three formats: nothing in a base changes a format's shape, and every byte
+// can be had back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "board_dir.h"
+#include "console/cp437.h"
+#include "console/terminal_text.h"
+#include "console/utf8.h"
+#include "export_decoding.h"
+#include "tmux_session.h"
+#include "tools/base_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string exportBinary = VEYOMR_EXPORT_BINARY;
+
+// The glyphs of the bytes in UTF-8, written out here apart from the export's own tables.
+std::string glyphs(std::string_view bytes) {
+    std::string text;
+    for (unsigned char byte : bytes)
+        appendUtf8(text, cp437ToUnicode(byte));
+    return text;
+}
+
+// A text as an mbox body or a page shows it: CR ends a line, an LF right after it goes with it.
+std::string textLines(std::string_view bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            appendUtf8(text, cp437ToUnicode(static_cast<unsigned char>(bytes[i])));
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\r' &&
+        !(bytes.size() > 1 && bytes.substr(bytes.size() - 2) == "\r\n"))
+        text += '\n';
+    return text;
+}
+
+// A text as a page shows it, as the reader does: CR ends a line, an LF is its glyph.
+std::string pageLines(std::string_view bytes) {
+    std::string text;
+    for (unsigned char byte : bytes)
+        text += byte == '\r' ? std::string("\n") : glyphs(std::string(1, static_cast<char>(byte)));
+    if (!bytes.empty() && bytes.back() != '\r') text += '\n';
+    return text;
+}
+
+int runShell(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Builds `base` into dir/base and exports it with `arguments` from dir.
+void exportInto(const BoardDir& dir, const BaseSpec& base, const std::string& arguments) {
+    writeBase(base, dir.path / "base");
+    std::string command = "cd " + e2e::shellQuote(dir.path.string()) + " && " +
+                          e2e::shellQuote(exportBinary) + " " + arguments +
+                          " --base base 2>export.err";
+    ASSERT_EQ(runShell(command), 0) << dir.read("export.err");
+}
+
+std::string allBytes(int from = 0, int to = 255) {
+    std::string bytes;
+    for (int b = from; b <= to; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+struct HostileCase {
+    const char* what;
+    MessageSpec message;
+};
+
+std::vector<HostileCase> hostileCases() {
+    auto message = [](std::int32_t number, std::string from, std::string subject,
+                      std::string text) {
+        MessageSpec m{number, std::move(from), "All", std::move(subject), "12-22-26 14:30"};
+        m.text = std::move(text);
+        return m;
+    };
+    std::vector<HostileCase> cases = {
+        {"From lines", message(1, "From me", "From here",
+                               "From here\r>From there\r>>From everywhere\r From not\rFrom")},
+        {"markup", message(2, "<b>bold</b>", "</title><script>alert(1)</script>",
+                           "</pre><script>alert('x')</script>\r<a href=\"http://x.invalid/\">"
+                           "link</a>\r&amp;&lt;&#0;\r")},
+        {"quotes and backslashes",
+         message(3, "\"Sparky\" \\o/", "\\\"\\", "\"\\\"\\\r\\u0000\\n\r")},
+        {"every byte in the text", message(4, "Ann", "Bytes", allBytes())},
+        {"every byte in the names",
+         message(5, allBytes(1, 61), allBytes(62, 122), allBytes(123, 183))},
+        {"more bytes in the names",
+         message(6, allBytes(184, 244), allBytes(245, 255) + allBytes(1, 50), "x\r")},
+        {"a reply to a number that is nowhere", message(7, "Ann", "Lost", "x\r")},
+        {"a reply to itself", message(8, "Ann", "Me", "x\r")},
+        {"a date in no known form", message(9, "Ann", "When", "x\r")},
+        {"CR LF line ends", message(10, "Ann", "DOS", "one\r\ntwo\r\n\r\n")},
+    };
+    cases[4].message.to = allBytes(62, 122);
+    cases[5].message.to = allBytes(245, 255) + allBytes(1, 50);
+    cases[6].message.replyTo = 999;
+    cases[7].message.replyTo = 8;
+    cases[8].message.date = std::string("\x01\x02\x1b[2J\0\xff", 8);
+    return cases;
+}
+
+BaseSpec hostileBase() {
+    BaseSpec base;
+    ConferenceSpec hostile{"</pre>\"Hostile\" & <script>"};
+    for (const HostileCase& c : hostileCases())
+        hostile.messages.push_back(c.message);
+    base.conferences = {hostile, ConferenceSpec{"Empty"}};
+    return base;
+}
+
+std::string field(const std::string& value) {
+    return value.substr(0, std::min(value.size(), std::size_t{61}));
+}
+
+std::vector<std::string> mboxMessages(const std::string& mbox) {
+    std::vector<std::string> messages;
+    for (std::size_t start = 0; start < mbox.size();) {
+        std::size_t next = mbox.find("\nFrom ", start);
+        std::size_t end = next == std::string::npos ? mbox.size() : next + 1;
+        messages.push_back(mbox.substr(start, end - start));
+        start = end;
+    }
+    return messages;
+}
+
+TEST(ExportHostileContent, MboxKeepsItsShapeAndGivesEveryByteBack) {
+    BoardDir dir("hostile-mbox");
+    exportInto(dir, hostileBase(), "mbox out");
+    std::vector<HostileCase> cases = hostileCases();
+    std::vector<std::string> messages = mboxMessages(dir.read("out/M0001.mbox"));
+    ASSERT_EQ(messages.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const MessageSpec& spec = cases[i].message;
+        SCOPED_TRACE(cases[i].what);
+        const std::string& mail = messages[i];
+        std::size_t headerEnd = mail.find("\n\n");
+        ASSERT_NE(headerEnd, std::string::npos);
+        std::string header = mail.substr(0, headerEnd + 1);
+        std::string body = mail.substr(headerEnd + 2);
+        // The header is printable ASCII, each field on its own lines.
+        for (unsigned char byte : header)
+            ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7f)) << header;
+        EXPECT_EQ(decoding::headerValue(*decoding::field(header, "Subject")),
+                  glyphs(field(spec.subject)));
+        std::string from = *decoding::field(header, "From");
+        std::string display = from.substr(6, from.rfind(" <") - 6);
+        if (display.front() == '"') {
+            std::string unquoted;
+            for (std::size_t at = 1; at + 1 < display.size(); ++at)
+                unquoted += display[at] == '\\' ? display[++at] : display[at];
+            display = unquoted;
+        } else {
+            display = *decoding::headerValue("X: " + display + "\n");
+        }
+        EXPECT_EQ(display, glyphs(field(spec.from)));
+        EXPECT_EQ(decoding::headerValue(*decoding::field(header, "X-Ondrel-Date")),
+                  glyphs(std::string(spec.date)
+                             .append(15 - std::min<std::size_t>(15, spec.date.size()), ' ')
+                             .substr(0, 15)));
+        // The body's lines, one '>' taken from the quoted ones, are the text; then the blank line.
+        ASSERT_GE(body.size(), 1u);
+        EXPECT_EQ(body.back(), '\n');
+        EXPECT_EQ(decoding::unquoteMboxrd(body.substr(0, body.size() - 1)), textLines(spec.text));
+        for (std::size_t at = body.find("\nFrom "); at != std::string::npos;
+             at = body.find("\nFrom ", at + 1))
+            ADD_FAILURE() << "an unquoted From line in the body";
+    }
+    EXPECT_EQ(decoding::field(messages[6], "In-Reply-To"), std::nullopt);
+    EXPECT_EQ(decoding::field(messages[7], "In-Reply-To"), std::nullopt);
+    EXPECT_EQ(decoding::field(messages[8], "Date"), std::nullopt);
+    EXPECT_EQ(dir.read("out/M0002.mbox"), "");
+}
+
+// Text back from the JSON through the code page: "\n" is the CR it stands for.
+std::string storedBytes(const std::string& text) {
+    std::string bytes;
+    std::string lines = text;
+    for (std::size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at))
+        lines.replace(at, 1, "\u266A");
+    std::string_view rest = lines;
+    while (!rest.empty()) {
+        bool found = false;
+        for (int code = 1; code < 256 && !found; ++code) {
+            std::string glyph = glyphs(std::string(1, static_cast<char>(code)));
+            if (rest.substr(0, glyph.size()) != glyph) continue;
+            bytes += static_cast<char>(code);
+            rest.remove_prefix(glyph.size());
+            found = true;
+        }
+        if (!found) return "(not glyphs)";
+    }
+    return bytes;
+}
+
+TEST(ExportHostileContent, JsonLinesParseWithJqAndLeadBackToTheStoredBytes) {
+    BoardDir dir("hostile-json");
+    exportInto(dir, hostileBase(), "json out.json");
+    std::vector<HostileCase> cases = hostileCases();
+    // jq reads every line; its raw output of each text, NUL-separated, is the text as decoded.
+    ASSERT_EQ(runShell("cd " + e2e::shellQuote(dir.path.string()) +
+                       " && jq -e -c . out.json >parsed && jq -j '.text, \"\\u0000\"' out.json "
+                       ">texts"),
+              0);
+    std::string parsed = dir.read("parsed");
+    EXPECT_EQ(std::count(parsed.begin(), parsed.end(), '\n'), static_cast<long>(cases.size()));
+    std::string texts = dir.read("texts");
+    std::vector<std::string> decoded;
+    for (std::size_t start = 0, end; (end = texts.find('\0', start)) != std::string::npos;
+         start = end + 1)
+        decoded.push_back(texts.substr(start, end - start));
+    ASSERT_EQ(decoded.size(), cases.size());
+
+    std::ifstream lines(dir.path / "out.json");
+    std::string line;
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(std::getline(lines, line));
+        json object = json::parse(line);
+        const MessageSpec& spec = c.message;
+        EXPECT_EQ(object["conference"], 1);
+        EXPECT_EQ(storedBytes(object["from"]), field(spec.from));
+        EXPECT_EQ(storedBytes(object["to"]), field(spec.to));
+        EXPECT_EQ(storedBytes(object["subject"]), field(spec.subject));
+        EXPECT_EQ(storedBytes(object["conferenceName"]), "</pre>\"Hostile\" & <script>");
+        std::size_t record = &c - cases.data();
+        if (spec.text.find('\0') == std::string::npos) {
+            EXPECT_EQ(storedBytes(decoded[record]), spec.text);
+            EXPECT_FALSE(object.contains("textBase64"));
+        } else {
+            EXPECT_EQ(decoding::base64(object["textBase64"].get<std::string>()), spec.text);
+        }
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+}
+
+// The text inside a message page's <pre class="text">, as a browser shows it.
+std::optional<std::string> pageText(const std::string& page) {
+    std::string open = "<pre class=\"text\">\n";
+    std::size_t start = page.find(open);
+    std::size_t end = page.find("</pre>", start);
+    if (start == std::string::npos || end == std::string::npos) return std::nullopt;
+    return decoding::htmlText(page.substr(start + open.size(), end - start - open.size()));
+}
+
+TEST(ExportHostileContent, PagesKeepTheirMarkupAndShowEveryByte) {
+    BoardDir dir("hostile-html");
+    exportInto(dir, hostileBase(), "html site");
+    std::vector<HostileCase> cases = hostileCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        std::string page = dir.read("site/conference-1/message-" + std::to_string(i + 1) + ".html");
+        EXPECT_EQ(pageText(page), pageLines(cases[i].message.text));
+        // No markup but the page's own: a script, a link elsewhere, a tag of the base's.
+        EXPECT_EQ(page.find("<script"), std::string::npos);
+        EXPECT_EQ(page.find("href=\"http"), std::string::npos);
+        EXPECT_EQ(page.find("<b>"), std::string::npos);
+        std::size_t body = page.find("<body>");
+        EXPECT_TRUE(decoding::htmlText(page.substr(body + 7, page.find("</body>") - body - 7)))
+            << "markup of unknown kind";
+    }
+    for (const char* name :
+         {"site/index.html", "site/conference-1.html", "site/conference-2.html"}) {
+        std::string page = dir.read(name);
+        EXPECT_EQ(page.find("<script"), std::string::npos) << name;
+        EXPECT_EQ(page.find("<b>"), std::string::npos) << name;
+    }
+    std::string files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path / "site"))
+        if (entry.is_regular_file()) files += e2e::shellQuote(entry.path().string()) + " ";
+    // tidy: status 0 is neither a warning nor an error, on every page.
+    EXPECT_EQ(
+        runShell("tidy -q -e " + files + " 2>" + e2e::shellQuote((dir.path / "tidy").string())), 0)
+        << dir.read("tidy");
+}
+
+TEST(ExportHostileContent, AConferenceOfFortyThousandMessagesInEveryFormat) {
+    BoardDir dir("forty-thousand");
+    BaseSpec base;
+    ConferenceSpec huge{"Huge"};
+    huge.messages.reserve(40000);
+    for (int number = 1; number <= 40000; ++number)
+        huge.messages.push_back(
+            MessageSpec{number, "Writer", "All", "Same", "12-22-26 14:30", 0, 0, "x\r"});
+    base.conferences = {huge};
+    exportInto(dir, base, "mbox out");
+    ASSERT_EQ(runShell("cd " + e2e::shellQuote(dir.path.string()) + " && " +
+                       e2e::shellQuote(exportBinary) +
+                       " json out.json --base base 2>/dev/null && " +
+                       e2e::shellQuote(exportBinary) + " html site --base base 2>/dev/null"),
+              0);
+    EXPECT_EQ(mboxMessages(dir.read("out/M0001.mbox")).size(), 40000u);
+    std::string lines = dir.read("out.json");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 40000);
+    std::size_t pages = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path / "site/conference-1")) {
+        (void)entry;
+        ++pages;
+    }
+    EXPECT_EQ(pages, 40000u);
+    EXPECT_TRUE(fs::exists(dir.path / "site/conference-1-page-40.html"));
+    EXPECT_FALSE(fs::exists(dir.path / "site/conference-1-page-41.html"));
+}
+
+// Chromium, headless, loads each kind of page from the files and shows its text and links.
+// It runs without its sandbox only where it must: as root, which the sandbox refuses.
+std::string dumpDom(const fs::path& profile, const fs::path& page) {
+    std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+    std::string command = "chromium --headless --disable-gpu --no-first-run "
+                          "--disable-background-networking --disable-component-update "
+                          "--disable-sync --user-data-dir=" +
+                          e2e::shellQuote(profile.string()) + sandbox + " --dump-dom " +
+                          e2e::shellQuote("file://" + page.string()) + " 2>/dev/null";
+    return e2e::runCommand(command).output;
+}
+
+TEST(ExportClients, ChromiumLoadsTheIndexAConferenceAndAMessage) {
+    BoardDir dir("chromium");
+    exportInto(dir, hostileBase(), "html site");
+    fs::path site = fs::canonical(dir.path / "site");
+    fs::create_directories(dir.path / "profile");
+
+    std::string index = dumpDom(dir.path / "profile", site / "index.html");
+    EXPECT_NE(index.find("&lt;/pre&gt;\"Hostile\" &amp; &lt;script&gt;</a>"), std::string::npos)
+        << index;
+    EXPECT_NE(index.find("href=\"conference-1.html\""), std::string::npos);
+    EXPECT_NE(index.find("<td class=\"n\">10</td>"), std::string::npos); // the message count
+
+    std::string list = dumpDom(dir.path / "profile", site / "conference-1.html");
+    EXPECT_NE(list.find("href=\"conference-1/message-2.html\""), std::string::npos) << list;
+    EXPECT_NE(list.find("&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+
+    std::string message = dumpDom(dir.path / "profile", site / "conference-1/message-2.html");
+    EXPECT_NE(message.find("&lt;/pre&gt;&lt;script&gt;alert('x')&lt;/script&gt;"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("<script"), std::string::npos);
+    EXPECT_NE(message.find("href=\"message-3.html\">Next</a>"), std::string::npos);
+    EXPECT_NE(message.find("href=\"message-1.html\">Previous</a>"), std::string::npos);
+    EXPECT_NE(message.find("href=\"../index.html\""), std::string::npos);
+}
+
+// mutt opens a conference's file: the index shows each message's sender and subject in UTF-8,
+// replies under what they answer, and a message's body shows its accented letters and box lines.
+TEST(ExportClients, MuttShowsTheMessagesInThreadOrderWithTheirGlyphs) {
+    BaseSpec base;
+    ConferenceSpec lounge{"Lounge"};
+    auto message = [](std::int32_t number, std::string from, std::string subject, std::string date,
+                      std::int32_t replyTo, std::string text) {
+        MessageSpec m{number, std::move(from), "All", std::move(subject), std::move(date)};
+        m.replyTo = replyTo;
+        m.text = std::move(text);
+        return m;
+    };
+    lounge.messages = {
+        message(1, "Dana Whitlock", "Welcome", "10-01-26 10:00", 0, "Hello all.\r"),
+        message(2, "Otis Farrow", "Other topic", "10-02-26 10:00", 0, "Something else.\r"),
+        message(3, "J\x81rgen M\x81ller", "Coffee", "10-03-26 10:00", 1,
+                "Caf\x82 cr\x8Ame \xC9\xCD\xCD\xBB\r\xBA ok \xBA\r"),
+        message(4, "Ann Other", "Re: Welcome", "10-04-26 10:00", 1, "Me too.\r"),
+    };
+    base.conferences = {lounge};
+    BoardDir dir("mutt");
+    exportInto(dir, base, "mbox out");
+
+    e2e::TmuxSession session;
+    std::ofstream(session.dir() / "muttrc")
+        << "set sort=threads\nset sort_aux=date\nset charset=utf-8\nset mbox_type=mbox\n"
+           "set index_format=\"%4C %-16.16n %s\"\nset move=no\nset mark_old=no\n"
+           "set header_cache=\"\"\nset folder="
+        << session.dir().string() << "\n";
+    ASSERT_TRUE(session.start("env LANG=C.UTF-8 TERM=screen mutt -n -F muttrc -R -f " +
+                              e2e::shellQuote((dir.path / "out/M0001.mbox").string())));
+    auto indexRowHas = [&](int row, const std::string& text) {
+        return session.row(row).find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(e2e::pollUntil([&] { return indexRowHas(2, "Dana Whitlock"); }))
+        << session.tmux("capture-pane -p -t veyomr");
+    // Thread order: the two replies under the message they answer, before the later topic.
+    EXPECT_TRUE(indexRowHas(2, "Welcome"));
+    EXPECT_TRUE(indexRowHas(3, "J\u00fcrgen M\u00fcller"));
+    EXPECT_TRUE(indexRowHas(3, "Coffee"));
+    EXPECT_TRUE(indexRowHas(4, "Ann Other"));
+    EXPECT_TRUE(indexRowHas(5, "Otis Farrow"));
+    EXPECT_TRUE(indexRowHas(5, "Other topic"));
+
+    session.sendKeys("j Enter");
+    EXPECT_TRUE(e2e::pollUntil([&] {
+        return session.screenContains("Caf\u00e9 cr\u00e8me \u2554\u2550\u2550\u2557") &&
+               session.screenContains("\u2551 ok \u2551");
+    })) << session.tmux("capture-pane -p -t veyomr");
+}
+
+} // namespace

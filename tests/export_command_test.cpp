@@ -1,0 +1,321 @@
+// veyomr-export as users start it: its arguments, the one line and status of each failure, the
+// signals that end it, and the progress line that only a terminal gets.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "board_dir.h"
+#include "export/progress.h"
+#include "tools/base_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string exportBinary = VEYOMR_EXPORT_BINARY;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+// The export run by sh in `dir` with `arguments` (shell words), its output in files.
+RunResult runExport(const fs::path& dir, const std::string& arguments) {
+    fs::path out = dir / ".stdout";
+    fs::path err = dir / ".stderr";
+    std::string command = "cd " + quoted(dir.string()) + " && " + quoted(exportBinary) + " " +
+                          arguments + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    int status = std::system(command.c_str());
+    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFileBytes(out),
+                     readFileBytes(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+}
+
+BaseSpec smallBase() {
+    BaseSpec base;
+    ConferenceSpec conference{"Chat"};
+    conference.messages = {MessageSpec{1, "Ann", "Bob", "Hello"},
+                           MessageSpec{2, "Bob", "Ann", "Re: Caf\x82 talk"}};
+    conference.messages[0].text = "first\r";
+    conference.messages[1].text = "second\r";
+    base.conferences = {conference, ConferenceSpec{"Quiet"}};
+    base.configLines = {"", "base/", "", "N"};
+    return base;
+}
+
+// A board whose export takes long enough to be caught in the middle.
+BaseSpec largeBase() {
+    BaseSpec base;
+    ConferenceSpec conference{"Large"};
+    for (int number = 1; number <= 40000; ++number)
+        conference.messages.push_back(MessageSpec{number, "Writer", "All", "Subject",
+                                                  "12-22-26 14:30", 0, 0,
+                                                  std::string(200, 'x') + "\r"});
+    base.conferences = {conference};
+    base.configLines = {"", "base/", "", "N"};
+    return base;
+}
+
+// The board in dir/base, with VEYOMR.CFG in dir naming it.
+void writeBoard(const BoardDir& dir, const BaseSpec& base) {
+    writeBase(base, dir.path / "base");
+    fs::rename(dir.path / "base/VEYOMR.CFG", dir.path / "VEYOMR.CFG");
+}
+
+std::string usageLine() {
+    return "usage: veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]";
+}
+
+TEST(ExportCommand, HelpGoesToStandardOutputAndAWrongArgumentToStandardError) {
+    BoardDir dir("arguments");
+    writeBoard(dir, smallBase());
+    RunResult help = runExport(dir.path, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.substr(0, usageLine().size()), usageLine());
+    EXPECT_EQ(help.err, "");
+
+    const char* wrong[] = {
+        "",
+        "mbox",
+        "csv out",
+        "mbox out extra",
+        "html -", // a site needs a directory
+        "json out.json --conference 0",
+        "json out.json --conference 1x",
+        "json out.json --conference",
+        "json out.json --find ''",
+        "json out.json --find modem --find other",
+        "json out.json --find '\xE2\x82\xAC'",      // the euro sign: not in the code page
+        "json out.json --find '\xC3('",             // not UTF-8
+        "json out.json --find \"$(printf '\\t')\"", // a control code has no glyph of its own
+        "json out.json --base",
+        "json out.json --colour",
+        "json out.json -x",
+    };
+    for (const char* arguments : wrong) {
+        RunResult result = runExport(dir.path, arguments);
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_EQ(result.err.substr(0, usageLine().size()), usageLine()) << arguments;
+        EXPECT_EQ(result.out, "") << arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "out.json"));
+}
+
+TEST(ExportCommand, ReadsTheBaseOfTheConfigurationOrTheOneGiven) {
+    BoardDir dir("base-choice");
+    writeBoard(dir, smallBase());
+    RunResult configured = runExport(dir.path, "json -");
+    EXPECT_EQ(configured.status, 0) << configured.err;
+    EXPECT_EQ(configured.err, "veyomr-export: 2 messages of 2 conferences\n");
+    EXPECT_NE(configured.out.find("\"text\":\"second\\n\""), std::string::npos);
+
+    fs::create_directories(dir.path / "elsewhere");
+    RunResult given = runExport(dir.path / "elsewhere",
+                                "json out.json --base ../base --conference=1 --find='CAF\xC3\x89'");
+    EXPECT_EQ(given.status, 0) << given.err; // the upper-case E acute finds the lower-case one
+    EXPECT_EQ(given.err, "veyomr-export: 1 message of 1 conference\n");
+    EXPECT_NE(
+        readFileBytes(dir.path / "elsewhere/out.json").find("\"subject\":\"Re: Caf\u00e9 talk\""),
+        std::string::npos);
+    EXPECT_EQ(given.out, "");
+}
+
+TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
+    BoardDir dir("failures");
+    writeBoard(dir, smallBase());
+    fs::create_directories(dir.path / "no-config");
+    fs::create_directories(dir.path / "broken/base/M0001.HDR");
+    std::ofstream(dir.path / "broken/VEYOMR.CFG") << "\r\nbase/\r\n\r\nN\r\n";
+    std::ofstream(dir.path / "broken/base/MCONF.DAT") << std::string(1024, '\0');
+    std::ofstream(dir.path / "a-file") << "";
+    struct Case {
+        fs::path where;
+        std::string arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {dir.path / "no-config", "json -", "veyomr-export: VEYOMR.CFG: No such file or directory"},
+        {dir.path / "broken", "mbox out", "veyomr-export: base/M0001.HDR: Is a directory"},
+        {dir.path, "json - --conference 3",
+         "veyomr-export: base/MCONF.DAT: no conference 3 (it holds 2)"},
+        {dir.path, "json base/out.json",
+         "veyomr-export: base/out.json: inside the message-base directory " +
+             fs::canonical(dir.path / "base").string()},
+        {dir.path, "json a-file/out.json", "veyomr-export: a-file/out.json: Not a directory"},
+        {dir.path, "mbox a-file", "veyomr-export: a-file: Not a directory"},
+        {dir.path, "json -", "veyomr-export: standard output: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        bool toFull = c.line.find("standard output") != std::string::npos;
+        fs::path err = c.where / ".err";
+        std::string command = "cd " + quoted(c.where.string()) + " && " + quoted(exportBinary) +
+                              " " + c.arguments + (toFull ? " >/dev/full" : " >/dev/null") + " 2>" +
+                              quoted(err.string());
+        int status = std::system(command.c_str());
+        std::string line = readFileBytes(err);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << c.arguments;
+        EXPECT_EQ(line.substr(0, c.line.size()), c.line) << c.arguments;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        fs::remove(err);
+    }
+    // Nothing was left behind by the failures: no temporary, no file in the base.
+    EXPECT_EQ(dir.names(),
+              (std::set<std::string>{"VEYOMR.CFG", "a-file", "base", "broken", "no-config"}));
+    EXPECT_FALSE(fs::exists(dir.path / "broken/out/M0001.mbox"));
+}
+
+// Writes that the system refuses end the export with the reason, never with a signal: a pipe
+// whose reader has gone, a file over the size limit.
+TEST(ExportCommand, AClosedPipeAndTheFileSizeLimitAreReasonsNotDeaths) {
+    BoardDir dir("pipe");
+    writeBoard(dir, largeBase());
+    std::string pipeCommand = "cd " + quoted(dir.path.string()) + " && { " + quoted(exportBinary) +
+                              " json - 2>err; echo $? >status; } | head -c 1 >/dev/null";
+    [[maybe_unused]] int piped = std::system(pipeCommand.c_str());
+    EXPECT_EQ(dir.read("status"), "1\n");
+    EXPECT_EQ(dir.read("err"), "veyomr-export: standard output: Broken pipe\n");
+
+    std::string limitCommand = "cd " + quoted(dir.path.string()) + " && ulimit -f 64 && " +
+                               quoted(exportBinary) + " json out.json 2>err; echo $? >status";
+    [[maybe_unused]] int limited = std::system(limitCommand.c_str());
+    EXPECT_EQ(dir.read("status"), "1\n");
+    EXPECT_EQ(dir.read("err"), "veyomr-export: out.json: File too large\n");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"VEYOMR.CFG", "base", "err", "status"}));
+}
+
+pid_t startExport(const fs::path& dir, const std::string& format, const std::string& destination) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(125);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(exportBinary.c_str(), exportBinary.c_str(), format.c_str(), destination.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(126);
+    }
+    return child;
+}
+
+bool holdsTemporary(const fs::path& dir) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(dir, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->path().filename().string().find(".tmp") != std::string::npos) return true;
+    return false;
+}
+
+// Caught with a temporary being written: the export is stopped while one is there, then sent
+// the signal. It ends with the signal's status and takes its temporaries with it, and no file
+// under a final name is half written.
+TEST(ExportCommand, SigintAndSigtermRemoveTheTemporariesAndEndWithTheirStatus) {
+    BoardDir dir("interrupted");
+    writeBoard(dir, largeBase());
+    struct Case {
+        int signal;
+        int status;
+        std::string format;
+        std::string destination;
+    };
+    const Case cases[] = {{SIGINT, 130, "json", "out.json"},
+                          {SIGTERM, 143, "json", "out.json"},
+                          {SIGINT, 130, "html", "site"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format + " " + std::to_string(c.signal));
+        fs::remove_all(dir.path / c.destination);
+        pid_t child = startExport(dir.path, c.format, c.destination);
+        bool caught = false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!caught && std::chrono::steady_clock::now() < deadline) {
+            fs::path where = c.format == "json" ? dir.path : dir.path / c.destination;
+            if (!fs::exists(where) || !holdsTemporary(where)) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            kill(child, SIGSTOP);
+            waitpid(child, nullptr, WUNTRACED);
+            caught = holdsTemporary(where);
+            if (!caught) kill(child, SIGCONT);
+        }
+        ASSERT_TRUE(caught) << "the export finished before a temporary was seen";
+        kill(child, c.signal);
+        kill(child, SIGCONT);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_FALSE(holdsTemporary(dir.path));
+        if (c.format == "json") {
+            EXPECT_FALSE(fs::exists(dir.path / c.destination));
+        }
+        EXPECT_FALSE(fs::exists(dir.path / c.destination / "index.html"));
+    }
+}
+
+// The progress line is drawn on a terminal, in place, at most ten times a second, and taken
+// away at the end; anything else gets none.
+TEST(ExportProgress, OnlyATerminalGetsTheLineAtMostTenTimesASecond) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+
+    auto start = std::chrono::steady_clock::now();
+    Progress progress = startProgress(terminal, 4000);
+    for (int i = 0; i < 2000; ++i)
+        noteProgress(progress, 1, 1);
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    endProgress(progress);
+
+    std::string shown;
+    char buffer[4096];
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(got));
+    std::size_t draws = 0;
+    for (std::size_t at = shown.find("veyomr-export:"); at != std::string::npos;
+         at = shown.find("veyomr-export:", at + 1))
+        ++draws;
+    std::string first = "\r\x1b[Kveyomr-export: 1 messages, 0%";
+    EXPECT_EQ(shown.substr(0, first.size()), first);
+    EXPECT_GE(draws, 1u);
+    EXPECT_LE(draws, 1 + static_cast<std::size_t>(elapsed / std::chrono::milliseconds(100)));
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K");
+    close(terminal);
+    close(master);
+
+    EXPECT_EQ(progressText(2000, 2000, 4000), "veyomr-export: 2000 messages, 50%");
+    EXPECT_EQ(progressText(5, 9000, 4000), "veyomr-export: 5 messages, 100%");
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    Progress quiet = startProgress(pipeEnds[1], 10);
+    noteProgress(quiet, 1, 5);
+    endProgress(quiet);
+    close(pipeEnds[1]);
+    EXPECT_EQ(read(pipeEnds[0], buffer, sizeof buffer), 0);
+    close(pipeEnds[0]);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// Whole exports in-process over bases built for the test: the files each format makes, the
+// links between messages, the search, what counts as broken, and where an export may not go.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "board_dir.h"
+#include "export/destination.h"
+#include "export/export_run.h"
+#include "export_decoding.h"
+#include "msgbase/file_error.h"
+#include "tools/base_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Exported {
+    ExportSummary summary;
+    fs::path out;
+};
+
+Exported exportBase(const BoardDir& board, const BaseSpec& base, ExportFormat format,
+                    const std::string& destination, std::vector<int> conferences = {},
+                    std::optional<std::string> find = std::nullopt) {
+    writeBase(base, board.path / "base");
+    ExportRun run;
+    run.options.format = format;
+    run.options.destination = (board.path / destination).string();
+    run.options.conferences = std::move(conferences);
+    run.messageBaseDir = (board.path / "base").string() + "/";
+    if (find) run.find = makeFindText(*find);
+    Progress progress;
+    return {runExport(run, progress), board.path / destination};
+}
+
+MessageSpec message(std::int32_t number, std::int32_t replyTo = 0, std::string text = "text\r") {
+    MessageSpec m{number, "Writer " + std::to_string(number), "All",
+                  "Subject " + std::to_string(number), "12-22-26 14:30"};
+    m.replyTo = replyTo;
+    m.text = std::move(text);
+    return m;
+}
+
+ConferenceSpec conferenceOf(std::string name, std::vector<MessageSpec> messages) {
+    ConferenceSpec conference{std::move(name)};
+    conference.messages = std::move(messages);
+    return conference;
+}
+
+// An mbox file's messages: each starts at a line "From " and is its header and body.
+std::vector<std::string> mboxMessages(const std::string& mbox) {
+    std::vector<std::string> messages;
+    std::size_t start = 0;
+    while (start < mbox.size()) {
+        std::size_t next = mbox.find("\nFrom ", start);
+        std::size_t end = next == std::string::npos ? mbox.size() : next + 1;
+        messages.push_back(mbox.substr(start, end - start));
+        start = end;
+    }
+    return messages;
+}
+
+std::string headerOf(const std::string& message) {
+    return message.substr(0, message.find("\n\n") + 1);
+}
+
+std::vector<json> jsonLines(const std::string& text) {
+    std::vector<json> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(json::parse(text.substr(start, end - start)));
+    EXPECT_EQ(start, text.size()) << "the last line has no end";
+    return lines;
+}
+
+// The links of a page, in order.
+std::vector<std::string> linksOf(const std::string& page) {
+    std::vector<std::string> links;
+    std::regex href("href=\"([^\"]*)\"");
+    for (auto at = std::sregex_iterator(page.begin(), page.end(), href);
+         at != std::sregex_iterator(); ++at)
+        links.push_back((*at)[1]);
+    return links;
+}
+
+bool hasLink(const std::string& page, const std::string& href, const std::string& text) {
+    return page.find("href=\"" + href + "\">" + text + "</a>") != std::string::npos;
+}
+
+// Numbers 1, 2, 2 (twice), 3 and so on: replies to an earlier message, to the repeated number,
+// to a number no message has, to itself, and two that answer each other.
+BaseSpec threadedBase() {
+    BaseSpec base;
+    base.conferences.push_back(
+        conferenceOf("Threads", {message(1), message(2, 1), message(2, 1), message(3, 2),
+                                 message(4, 99), message(5, 5), message(6, 7), message(7, 6)}));
+    return base;
+}
+
+TEST(ExportRun, MboxThreadsByMessageIdsMadeFromNumbers) {
+    BoardDir board("threads");
+    Exported result = exportBase(board, threadedBase(), ExportFormat::mbox, "out");
+    EXPECT_EQ(result.summary.messages, 8);
+    std::vector<std::string> messages = mboxMessages(readFileBytes(result.out / "M0001.mbox"));
+    ASSERT_EQ(messages.size(), 8u);
+    struct Expected {
+        const char* id;
+        const char* references; // empty: neither In-Reply-To nor References
+    };
+    const Expected expected[] = {
+        {"<1.c1@ondrel.invalid>", ""},
+        {"<2.c1@ondrel.invalid>", "<1.c1@ondrel.invalid>"},
+        {"<2.c1.r3@ondrel.invalid>", "<1.c1@ondrel.invalid>"},
+        {"<3.c1@ondrel.invalid>", "<1.c1@ondrel.invalid> <2.c1@ondrel.invalid>"},
+        {"<4.c1@ondrel.invalid>", ""},
+        {"<5.c1@ondrel.invalid>", ""},
+        {"<6.c1@ondrel.invalid>", "<7.c1@ondrel.invalid>"},
+        {"<7.c1@ondrel.invalid>", "<6.c1@ondrel.invalid>"},
+    };
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i + 1));
+        std::string header = headerOf(messages[i]);
+        EXPECT_EQ(decoding::field(header, "Message-ID"),
+                  std::string("Message-ID: ") + expected[i].id + "\n");
+        std::string references = expected[i].references;
+        if (references.empty()) {
+            EXPECT_EQ(decoding::field(header, "In-Reply-To"), std::nullopt);
+            EXPECT_EQ(decoding::field(header, "References"), std::nullopt);
+        } else {
+            EXPECT_EQ(decoding::field(header, "References"), "References: " + references + "\n");
+            EXPECT_EQ(decoding::field(header, "In-Reply-To"),
+                      "In-Reply-To: " + references.substr(references.rfind('<')) + "\n");
+        }
+    }
+}
+
+TEST(ExportRun, MboxMakesAFilePerConferenceEmptyOnesIncluded) {
+    BoardDir board("files");
+    BaseSpec base;
+    base.conferences = {conferenceOf("One", {message(1)}), conferenceOf("Empty", {}),
+                        conferenceOf("Two", {message(1), message(2)})};
+    Exported all = exportBase(board, base, ExportFormat::mbox, "out");
+    EXPECT_EQ(all.summary.conferences, 3);
+    EXPECT_EQ(mboxMessages(readFileBytes(all.out / "M0001.mbox")).size(), 1u);
+    EXPECT_TRUE(fs::exists(all.out / "M0002.mbox"));
+    EXPECT_EQ(fs::file_size(all.out / "M0002.mbox"), 0u);
+    EXPECT_EQ(mboxMessages(readFileBytes(all.out / "M0003.mbox")).size(), 2u);
+
+    Exported chosen = exportBase(board, base, ExportFormat::mbox, "chosen", {3});
+    EXPECT_EQ(chosen.summary.conferences, 1);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(chosen.out))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"M0003.mbox"});
+
+    EXPECT_THROW(
+        {
+            try {
+                exportBase(board, base, ExportFormat::mbox, "none", {4});
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.reason, "no conference 4 (it holds 3)");
+                EXPECT_EQ(fs::path(error.path).filename(), "MCONF.DAT");
+                throw;
+            }
+        },
+        FileError);
+}
+
+TEST(ExportRun, FindKeepsOnlyTheMessagesThatMatch) {
+    BoardDir board("find");
+    BaseSpec base;
+    base.conferences = {conferenceOf("Chat", {message(1, 0, "about modems\r"), message(2),
+                                              message(3, 0, "MODEMS again\r")}),
+                        conferenceOf("Other", {message(1)})};
+    base.conferences[0].messages[1].subject = "Modem strings";
+    Exported result = exportBase(board, base, ExportFormat::json, "out.json", {}, "modem");
+    std::vector<json> lines = jsonLines(readFileBytes(result.out));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["record"], 1);
+    EXPECT_EQ(lines[1]["subject"], "Modem strings");
+    EXPECT_EQ(lines[2]["record"], 3);
+    EXPECT_EQ(result.summary.messages, 3);
+    EXPECT_EQ(result.summary.conferences, 2);
+}
+
+// A text longer than one piece is searched and written piece by piece: a match across the
+// border between two pieces is found, and every byte arrives.
+TEST(ExportRun, LongTextsArriveWholeAndAreSearchedAcrossPieces) {
+    BoardDir board("long-text");
+    std::string text = std::string(textPieceSize - 3, 'x') + "needle" + std::string(5000, 'y');
+    text[10] = '\0';
+    BaseSpec base;
+    base.conferences = {conferenceOf("Long", {message(1, 0, text), message(2, 0, "short\r")})};
+    Exported result = exportBase(board, base, ExportFormat::json, "out.json", {}, "NEEDLE");
+    std::vector<json> lines = jsonLines(readFileBytes(result.out));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(decoding::base64(lines[0]["textBase64"].get<std::string>()), text);
+}
+
+TEST(ExportRun, BrokenRecordsAreExportedAsReadAndCounted) {
+    BoardDir board("broken");
+    BaseSpec base;
+    ConferenceSpec conference = conferenceOf("Broken", {message(1), message(2), message(3)});
+    conference.messages[0].from = std::string(61, 'F');
+    conference.messages[0].subject = std::string(61, 'S');
+    conference.messages[1].textOffset = 2;
+    conference.messages[1].textLength = 1000; // runs past the file's end
+    conference.messages[2].textLength = -1;
+    conference.headerTail = "partial";
+    base.conferences.push_back(conference);
+    base.conferenceTail = "x";
+    Exported result = exportBase(board, base, ExportFormat::json, "out.json");
+    EXPECT_EQ(result.summary.broken.partialRecords, 2);
+    EXPECT_EQ(result.summary.broken.textsOutsideFile, 2);
+    EXPECT_EQ(result.summary.broken.fieldsWithoutNul, 2);
+    EXPECT_EQ(summaryLine(result.summary),
+              "veyomr-export: 3 messages of 1 conference; broken: 2 partial records, 2 text "
+              "ranges outside their file, 2 fields without NUL");
+
+    std::vector<json> lines = jsonLines(readFileBytes(result.out));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["from"], std::string(61, 'F'));
+    EXPECT_EQ(lines[0]["broken"], json({"from-without-nul", "subject-without-nul"}));
+    // The part of the range inside the file, as the reader reads it: the file holds three texts.
+    EXPECT_EQ(lines[1]["text"], "xt\ntext\ntext\n");
+    EXPECT_EQ(lines[1]["broken"], json({"text-outside-file"}));
+    EXPECT_EQ(lines[2]["text"], "");
+
+    BaseSpec whole;
+    whole.conferences.push_back(conferenceOf("Fine", {message(1)}));
+    EXPECT_EQ(summaryLine(exportBase(board, whole, ExportFormat::json, "fine.json").summary),
+              "veyomr-export: 1 message of 1 conference");
+}
+
+std::string page(const fs::path& site, const std::string& name) {
+    return readFileBytes(site / name);
+}
+
+TEST(ExportRun, HtmlLinksMessagesToTheirRepliesNeighboursAndLists) {
+    BoardDir board("html-links");
+    Exported result = exportBase(board, threadedBase(), ExportFormat::html, "site");
+    const fs::path& site = result.out;
+    std::string index = page(site, "index.html");
+    EXPECT_TRUE(hasLink(index, "conference-1.html", "Threads"));
+
+    std::string list = page(site, "conference-1.html");
+    EXPECT_TRUE(hasLink(list, "conference-1/message-3.html", "2"));
+    EXPECT_TRUE(hasLink(list, "conference-1/message-3.html", "Subject 2"));
+    EXPECT_TRUE(hasLink(list, "index.html", "Conferences"));
+
+    std::string first = page(site, "conference-1/message-1.html");
+    EXPECT_FALSE(first.find(">Previous<") != std::string::npos);
+    EXPECT_TRUE(hasLink(first, "message-2.html", "Next"));
+    // The messages numbered 2 both answer 1; 3 answers the first of them.
+    EXPECT_NE(
+        first.find("Replies: <a href=\"message-2.html\">2</a> <a href=\"message-3.html\">2</a>"),
+        std::string::npos);
+    std::string second = page(site, "conference-1/message-2.html");
+    EXPECT_TRUE(hasLink(second, "message-1.html", "In reply to 1"));
+    EXPECT_TRUE(hasLink(second, "message-4.html", "3"));
+    EXPECT_TRUE(hasLink(second, "../conference-1.html", "1 Threads"));
+    // A reply to a number that is nowhere, or to itself, shows the number without a link.
+    for (const char* name : {"conference-1/message-5.html", "conference-1/message-6.html"}) {
+        std::string text = page(site, name);
+        EXPECT_EQ(text.find("In reply to"), std::string::npos) << name;
+        EXPECT_EQ(text.find("Replies:"), std::string::npos) << name;
+        EXPECT_NE(text.find("Reply To </span><span class=\"c14\">"), std::string::npos) << name;
+    }
+    std::string last = page(site, "conference-1/message-8.html");
+    EXPECT_EQ(last.find(">Next<"), std::string::npos);
+    EXPECT_TRUE(hasLink(last, "message-7.html", "In reply to 6"));
+
+    // Every link of every page leads to a page of the site.
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+        if (!entry.is_regular_file()) continue;
+        std::string text = readFileBytes(entry.path());
+        for (const std::string& href : linksOf(text))
+            EXPECT_TRUE(fs::exists(entry.path().parent_path() / href))
+                << entry.path() << " links to " << href;
+    }
+}
+
+TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
+    BoardDir board("html-pages");
+    std::vector<MessageSpec> messages;
+    for (int number = 1; number <= 2001; ++number)
+        messages.push_back(message(number));
+    BaseSpec base;
+    base.conferences = {conferenceOf("Big", messages), conferenceOf("Empty", {})};
+    Exported result = exportBase(board, base, ExportFormat::html, "site");
+    const fs::path& site = result.out;
+    auto rows = [](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find("<tr class="); at != std::string::npos;
+             at = text.find("<tr class=", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(rows(page(site, "conference-1.html")), 1000u);
+    EXPECT_EQ(rows(page(site, "conference-1-page-2.html")), 1000u);
+    EXPECT_EQ(rows(page(site, "conference-1-page-3.html")), 1u);
+    EXPECT_FALSE(fs::exists(site / "conference-1-page-4.html"));
+    EXPECT_TRUE(hasLink(page(site, "conference-1.html"), "conference-1-page-3.html", "Page 3"));
+    EXPECT_TRUE(hasLink(page(site, "conference-1/message-1001.html"), "../conference-1-page-2.html",
+                        "1 Big"));
+    EXPECT_TRUE(
+        hasLink(page(site, "conference-1/message-1000.html"), "../conference-1.html", "1 Big"));
+    EXPECT_EQ(rows(page(site, "conference-2.html")), 0u);
+    EXPECT_FALSE(fs::exists(site / "conference-2"));
+    EXPECT_TRUE(hasLink(page(site, "index.html"), "conference-2.html", "Empty"));
+}
+
+TEST(ExportRun, HtmlWithASearchLinksOnlyTheMessagesKept) {
+    BoardDir board("html-find");
+    BaseSpec base = threadedBase();
+    for (int i : {0, 3, 4})
+        base.conferences[0].messages[static_cast<std::size_t>(i)].text = "kept\r";
+    Exported result = exportBase(board, base, ExportFormat::html, "site", {}, "kept");
+    const fs::path& site = result.out;
+    EXPECT_EQ(result.summary.messages, 3);
+    EXPECT_TRUE(fs::exists(site / "conference-1/message-1.html"));
+    EXPECT_FALSE(fs::exists(site / "conference-1/message-2.html"));
+    std::string first = page(site, "conference-1/message-1.html");
+    EXPECT_TRUE(hasLink(first, "message-4.html", "Next"));
+    EXPECT_EQ(first.find("Replies:"), std::string::npos); // 3 answers a message not kept
+    std::string fourth = page(site, "conference-1/message-4.html");
+    EXPECT_EQ(fourth.find("In reply to"), std::string::npos);
+    EXPECT_TRUE(hasLink(fourth, "message-5.html", "Next"));
+    EXPECT_NE(page(site, "index.html").find("<th class=\"n\">Found</th>"), std::string::npos);
+}
+
+TEST(ExportDestination, MayNotLieInsideTheMessageBaseDirectory) {
+    BoardDir board("destination");
+    fs::create_directories(board.path / "base/sub");
+    fs::create_directories(board.path / "elsewhere");
+    fs::create_symlink(board.path / "base", board.path / "link-to-base");
+    fs::create_symlink(board.path / "elsewhere", board.path / "base/link-out");
+    std::string base = (board.path / "base").string() + "/";
+    struct Case {
+        std::string prefix;
+        std::string destination;
+        bool refused;
+    };
+    const Case cases[] = {
+        {base, (board.path / "base").string(), true},
+        {base, (board.path / "base/out.json").string(), true},
+        {base, (board.path / "base/sub/new/deeper").string(), true}, // not there yet
+        {base, (board.path / "link-to-base/out").string(), true},    // through a link
+        {base, (board.path / "elsewhere/../base/x").string(), true},
+        {base, (board.path / "base/link-out/x").string(), false}, // a link that leads out
+        {base, (board.path / "base-and-more/x").string(), false}, // a name that only starts alike
+        {base, (board.path / "elsewhere/x").string(), false},
+        {base, board.path.string(), false}, // the directory above the base
+        {(board.path / "base/board-").string(), (board.path / "base/x").string(), true},
+        {base, "-", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(destinationRefusal(c.prefix, c.destination).has_value(), c.refused)
+            << c.prefix << " -> " << c.destination;
+}
+
+} // namespace
