@@ -40,14 +40,23 @@ bool noticeWanted(Console& console, const LongWork& work) {
 }
 
 bool longWorkStopped(Console& console, LongWork& work, int percent) {
-    if (!work.slow && console.backend->steadyMilliseconds() - work.startedMs < slowWorkMs)
-        return false;
-    work.slow = true;
+    if (!workIsSlow(console, work)) return false;
     if (percent != work.shownPercent) {
         drawProgress(console, percent);
         showScreenNow(console);
         work.shownPercent = percent;
     }
+    return escPressedDuring(console, work);
+}
+
+bool workIsSlow(Console& console, LongWork& work) {
+    if (!work.slow && console.backend->steadyMilliseconds() - work.startedMs < slowWorkMs)
+        return false;
+    work.slow = true;
+    return true;
+}
+
+bool escPressedDuring(Console& console, LongWork& work) {
     for (;;) {
         Input input = console.backend->pollInput();
         if (input.kind == InputKind::end) throw ProgramEnding{input.endStatus};

@@ -27,6 +27,12 @@ LongWork startLongWork(Console& console);
 // program ends the work too (ProgramEnding).
 bool longWorkStopped(Console& console, LongWork& work, int percent);
 
+// The two halves of longWorkStopped, for work that draws its own progress: whether the work has
+// run half a second (and from then on), and whether the user pressed Esc meanwhile, the other
+// keys typed kept for later.
+bool workIsSlow(Console& console, LongWork& work);
+bool escPressedDuring(Console& console, LongWork& work);
+
 // True once the work is slow enough for a notice that is only shown when needed.
 bool noticeWanted(Console& console, const LongWork& work);
 

@@ -8,6 +8,7 @@
 #include "console/shell_escape.h"
 #include "msgbase/conference_file.h"
 #include "screens/colours.h"
+#include "screens/conference_find.h"
 #include "screens/empty_conference_notice.h"
 #include "screens/further_keys.h"
 #include "screens/message_index_load.h"
@@ -84,6 +85,22 @@ void drawMove(Console& console, const OpenConference& conference, int previousRo
     }
 }
 
+// Moves the bar onto a record found, turning the page when it must; 0 moves nothing.
+void moveBarTo(Console& console, OpenConference& conference, int index) {
+    if (index == 0) return;
+    int previousRow = conference.position.row;
+    int previousPage = conference.position.page;
+    conference.position = positionOfIndex(conference.index.count(), index);
+    bool samePage = conference.position.page == previousPage;
+    drawMove(console, conference, previousRow, samePage ? ListMove::moveBar : ListMove::drawPage);
+}
+
+void findAgain(Console& console, const RunState& state, OpenConference& conference,
+               SearchOrder order) {
+    int from = currentIndex(conference.position);
+    moveBarTo(console, conference, findAgainInConference(console, state, conference, from, order));
+}
+
 // Marking writes the one cell in the bar's colours: the bar stays where it is, nothing else
 // changes.
 void toggleMark(Console& console, OpenConference& conference) {
@@ -153,6 +170,13 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
             showHelpWindow(console, messageListHelp);
         } else if (key == plainKey('?')) {
             showHelpWindow(console, messageListFurtherKeys);
+        } else if (key == plainKey('/')) {
+            if (askFindText(console, state))
+                findAgain(console, state, conference, SearchOrder::forward);
+        } else if (key == plainKey('n') || key == keyF3) {
+            findAgain(console, state, conference, SearchOrder::forward);
+        } else if (key == plainKey('N')) {
+            findAgain(console, state, conference, SearchOrder::backward);
         } else if (key == plainKey(' ')) {
             toggleMark(console, conference);
         } else if (key == keyAltC) {

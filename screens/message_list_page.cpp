@@ -15,12 +15,7 @@ constexpr int fromColumn = 16;
 constexpr int toColumn = 36;
 constexpr int subjectColumn = 56;
 
-struct ColumnHead {
-    int column;
-    const char* text;
-};
-
-constexpr ColumnHead columnHeads[] = {
+constexpr ListColumnHead columnHeads[] = {
     {6, " Number "}, {15, " From "}, {35, " To "}, {55, " Subject "}};
 constexpr int indexCounterColumn = 40;
 constexpr int countCounterColumn = 50;
@@ -65,24 +60,42 @@ void drawConferenceName(Console& console, const std::string& name) {
 
 } // namespace
 
-void layOutMessageList(Console& console, const std::string& dateText, const MessageIndex& index) {
+void layOutListFrame(Console& console, const std::string& dateText, const std::string& counterTab,
+                     std::span<const ListColumnHead> heads) {
     layOver(console, Layer::background);
     writeRepeated(console, counterRow, 23, glyph::teeLeft, 1, colour::rule);
     writeRepeated(console, counterRow, 24, ' ', 33, colour::rule);
     writeRepeated(console, counterRow, 57, glyph::teeRight, 1, colour::rule);
-    writeText(console, counterRow, 24, " Message Number        of        ", colour::counterTab);
+    writeText(console, counterRow, 24, counterTab, colour::counterTab);
     drawWindow(console, colour::frame, listTopRow, listPageRows, 4, 71);
     drawStatusLine(console, dateText);
-    for (const ColumnHead& head : columnHeads)
+    for (const ListColumnHead& head : heads)
         writeText(console, listTopRow, head.column, head.text, colour::columnHead);
+}
+
+void drawListTitle(Console& console, const std::string& title) {
+    drawConferenceName(console, title);
+}
+
+void blankListRows(Console& console) {
+    for (int row = 1; row <= listPageRows; ++row)
+        writeRepeated(console, listScreenRow(row), insideFirstColumn, ' ',
+                      insideLastColumn - insideFirstColumn + 1, colour::blank);
+}
+
+void drawCounterPair(Console& console, int current, int count) {
+    drawCounter(console, indexCounterColumn, current);
+    drawCounter(console, countCounterColumn, count);
+}
+
+void layOutMessageList(Console& console, const std::string& dateText, const MessageIndex& index) {
+    layOutListFrame(console, dateText, " Message Number        of        ", columnHeads);
     drawConferenceName(console, index.conferenceName);
 }
 
 void drawListPage(Console& console, const OpenConference& conference) {
     const ListPosition& position = conference.position;
-    for (int row = 1; row <= listPageRows; ++row)
-        writeRepeated(console, listScreenRow(row), insideFirstColumn, ' ',
-                      insideLastColumn - insideFirstColumn + 1, colour::blank);
+    blankListRows(console);
     int first = (position.page - 1) * listPageRows + 1;
     int rows = rowsOnPage(position);
     // The page's records in one read; names and subjects are never kept in memory.
@@ -112,6 +125,5 @@ void unhighlightRow(Console& console, int row) {
 }
 
 void drawListCounters(Console& console, const OpenConference& conference) {
-    drawCounter(console, indexCounterColumn, currentIndex(conference.position));
-    drawCounter(console, countCounterColumn, conference.index.count());
+    drawCounterPair(console, currentIndex(conference.position), conference.index.count());
 }

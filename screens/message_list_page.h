@@ -1,6 +1,7 @@
 #pragma once
 // What the message list draws on page 1: its frame, a page of fifteen messages with the bar, and
 // the two counters on row 2.
+#include <span>
 #include <string>
 
 #include "console/page.h"
@@ -12,6 +13,24 @@ inline int listScreenRow(int row) {
     return 5 + row;
 }
 inline constexpr int listMarkColumn = 5; // the select mark; the read mark is the next column
+
+// A list's frame, shared by the message list and the list of messages found: a column head on
+// the window's top line.
+struct ListColumnHead {
+    int column;
+    const char* text;
+};
+
+// Lays the list's layer over the background and draws the counter tab on row 2 (its text, with
+// room for the two counters), the window with its column heads and the status line.
+void layOutListFrame(Console& console, const std::string& dateText, const std::string& counterTab,
+                     std::span<const ListColumnHead> heads);
+// Row 1: blanked, `title` centred on it.
+void drawListTitle(Console& console, const std::string& title);
+// Blanks the inside of the window's fifteen rows.
+void blankListRows(Console& console);
+// The two counters of the tab, their leading zeros dark.
+void drawCounterPair(Console& console, int current, int count);
 
 // Copies the background to page 1, shows it and draws the frame, the status line and the
 // conference's name; the rows stay empty.

@@ -10,6 +10,7 @@
 #include "console/shell_escape.h"
 #include "msgbase/file_error.h"
 #include "msgbase/last_read.h"
+#include "screens/conference_find.h"
 #include "screens/further_keys.h"
 #include "screens/reader_help.h"
 #include "screens/reader_screen.h"
@@ -20,7 +21,7 @@ namespace {
 
 struct Reader {
     Console& console;
-    const RunState& state;
+    RunState& state;
     const Reading& reading;
     int readerIndex;
     MessageView view;
@@ -112,6 +113,12 @@ void searchMarked(Reader& reader, SearchDirection direction) {
     moveOrBeep(reader, findMarked(reader.conference().index, reader.readerIndex, direction));
 }
 
+void findAndOpen(Reader& reader, SearchOrder order) {
+    int found = findAgainInConference(reader.console, reader.state, reader.conference(),
+                                      reader.readerIndex, order);
+    if (found != 0) moveTo(reader, found);
+}
+
 void gotoMessageNumber(Reader& reader) {
     Console& console = reader.console;
     std::string text = promptMessageNumber(console);
@@ -146,6 +153,12 @@ NextScreen command(Reader& reader, const Key& key) {
         showHelpWindow(reader.console, readerHelp);
     } else if (key == plainKey('?')) {
         showHelpWindow(reader.console, readerFurtherKeys);
+    } else if (key == plainKey('/')) {
+        if (askFindText(reader.console, reader.state)) findAndOpen(reader, SearchOrder::forward);
+    } else if (key == plainKey('n') || key == keyF3) {
+        findAndOpen(reader, SearchOrder::forward);
+    } else if (key == plainKey('N')) {
+        findAndOpen(reader, SearchOrder::backward);
     } else if (key == "+") {
         searchSameSubject(reader, SearchDirection::forward);
     } else if (key == "-") {
@@ -228,7 +241,7 @@ NextScreen readUntilExit(Reader& reader) {
 
 } // namespace
 
-NextScreen runReader(Console& console, const RunState& state, const Reading& reading) {
+NextScreen runReader(Console& console, RunState& state, const Reading& reading) {
     Reader reader{console, state, reading, reading.firstIndex, {}, {}};
     NextScreen next = readUntilExit(reader);
     if (next == NextScreen::stay) return NextScreen::stay;
