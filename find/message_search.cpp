@@ -67,9 +67,9 @@ std::string_view windowed(TextWindow& window, std::int64_t start, std::int64_t e
     }
     window.begin = start;
     window.bytes.resize(static_cast<std::size_t>(wanted));
-    std::int64_t got = readBoardRange(window.file, start + static_cast<std::int64_t>(kept),
-                                      window.bytes.data() + kept,
-                                      wanted - static_cast<std::int64_t>(kept));
+    std::int64_t got =
+        readBoardRange(window.file, start + static_cast<std::int64_t>(kept),
+                       window.bytes.data() + kept, wanted - static_cast<std::int64_t>(kept));
     window.read += got;
     window.bytes.resize(kept + static_cast<std::size_t>(got));
     // A file cut short since its length was taken gives what is left.
@@ -183,8 +183,7 @@ BoardSearch findInBoard(const BoardDirectory& board, int conferenceCount, const 
             for (int index : search.found)
                 result.found.push_back(FoundMessage{number, index});
             shown.found = result.found.size();
-            shown.bytesDone = doneBefore +
-                              std::int64_t{first - 1 + records} * headerRecordSize +
+            shown.bytesDone = doneBefore + std::int64_t{first - 1 + records} * headerRecordSize +
                               search.window.read;
             if (!progress(shown)) {
                 result.stopped = true;

@@ -36,8 +36,8 @@ bool askFindText(Console& console, RunState& state) {
     return true;
 }
 
-int findAgainInConference(Console& console, const RunState& state,
-                          const OpenConference& conference, int fromIndex, SearchOrder order) {
+int findAgainInConference(Console& console, const RunState& state, const OpenConference& conference,
+                          int fromIndex, SearchOrder order) {
     int count = conference.index.count();
     if (state.lastFind.empty() || count == 0) {
         beep(console);
@@ -61,7 +61,8 @@ int findAgainInConference(Console& console, const RunState& state,
             found = findInConference(state.messageBaseDir, number, part.first, part.last, order,
                                      find, progress, stopped);
         if (found != 0 || stopped) break;
-        watch.recordsBefore += empty ? 0 : (forward ? part.last - part.first : part.first - part.last) + 1;
+        watch.recordsBefore +=
+            empty ? 0 : (forward ? part.last - part.first : part.first - part.last) + 1;
     }
     if (watch.noticeShown) closeOverlay(console);
     giveBackTypedKeys(console, watch.work);

@@ -14,5 +14,5 @@ bool askFindText(Console& console, RunState& state);
 // The record nearest after (forward) or before (backward) `fromIndex`, round the conference,
 // that holds the last text searched. 0, after one bell, when none does or nothing was searched
 // yet in this run; 0 with no bell when the user stopped a long search with Esc.
-int findAgainInConference(Console& console, const RunState& state,
-                          const OpenConference& conference, int fromIndex, SearchOrder order);
+int findAgainInConference(Console& console, const RunState& state, const OpenConference& conference,
+                          int fromIndex, SearchOrder order);

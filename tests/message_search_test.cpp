@@ -21,7 +21,8 @@ MessageSpec message(std::int32_t number, std::string from, std::string subject, 
 // after a NUL of the subject.
 ConferenceSpec conferenceOfPlaces() {
     ConferenceSpec c{"Places"};
-    c.messages = {message(11, "Modem Mike", "a", "x\r"), message(12, "Ann", "a", "x\r"),
+    c.messages = {message(11, "Modem Mike", "a", "x\r"),
+                  message(12, "Ann", "a", "x\r"),
                   message(13, "Ann", "the MODEM line", "x\r"),
                   message(14, "Ann", "a", "first line\rsecond with a modem in it\r"),
                   message(15, "Ann", "a", "nothing here\r"),
@@ -56,17 +57,17 @@ TEST(MessageSearch, FindsTheFirstRecordEitherWayWithinItsBounds) {
         SearchOrder order;
         int found;
     } cases[] = {
-        {1, 6, SearchOrder::forward, 1}, {2, 6, SearchOrder::forward, 2},
-        {5, 6, SearchOrder::forward, 0}, {6, 1, SearchOrder::backward, 4},
+        {1, 6, SearchOrder::forward, 1},  {2, 6, SearchOrder::forward, 2},
+        {5, 6, SearchOrder::forward, 0},  {6, 1, SearchOrder::backward, 4},
         {3, 1, SearchOrder::backward, 3}, {6, 5, SearchOrder::backward, 0},
         {4, 4, SearchOrder::forward, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.last));
         bool stopped = true;
-        EXPECT_EQ(findInConference(board.prefix(), 1, c.first, c.last, c.order, modem, goOn,
-                                   stopped),
-                  c.found);
+        EXPECT_EQ(
+            findInConference(board.prefix(), 1, c.first, c.last, c.order, modem, goOn, stopped),
+            c.found);
         EXPECT_FALSE(stopped);
     }
 }
@@ -113,11 +114,11 @@ TEST(MessageSearch, TheProgressFunctionSeesEveryConferenceAndCanStop) {
     writeBase(BaseSpec{.conferences = {{"A", 0, 0, many}, {"B", 0, 0, many}, {"C", 0, 0, many}}},
               board.path);
     std::vector<SearchProgress> seen;
-    BoardSearch search = findInBoard(board.prefix(), 3, makeFindText("modem"),
-                                     [&](const SearchProgress& progress) {
-                                         seen.push_back(progress);
-                                         return progress.conferenceNumber < 2;
-                                     });
+    BoardSearch search =
+        findInBoard(board.prefix(), 3, makeFindText("modem"), [&](const SearchProgress& progress) {
+            seen.push_back(progress);
+            return progress.conferenceNumber < 2;
+        });
     EXPECT_TRUE(search.stopped);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().conferenceNumber, 2);
