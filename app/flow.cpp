@@ -6,6 +6,7 @@
 #include "console/colours.h"
 #include "console/screen_kit.h"
 #include "screens/conference_list.h"
+#include "screens/find_results.h"
 #include "screens/message_list.h"
 
 namespace {
@@ -26,6 +27,7 @@ NextScreen runScreen(Console& console, RunState& state, NextScreen screen) {
     switch (screen) {
     case NextScreen::conferenceList: return runConferenceList(console, state);
     case NextScreen::messageList: return runMessageList(console, state);
+    case NextScreen::findResults: return runFindResults(console, state);
     case NextScreen::stay:
     case NextScreen::redraw:
     case NextScreen::exit: break;

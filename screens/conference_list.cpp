@@ -6,6 +6,7 @@
 #include "console/shell_escape.h"
 #include "msgbase/header_file.h"
 #include "msgbase/last_read.h"
+#include "screens/conference_find.h"
 #include "screens/conference_list_help.h"
 #include "screens/conference_list_page.h"
 #include "screens/empty_conference_notice.h"
@@ -86,6 +87,14 @@ NextScreen gotoConference(Console& console, RunState& state, ConferenceList& lis
                             lastRead);
 }
 
+// "/": the list of messages found takes over; the conference list stays shown beneath its
+// search, and comes back as it was when nothing is found.
+NextScreen findInEveryConference(Console& console, RunState& state, ConferenceList& list) {
+    if (!askFindText(console, state)) return NextScreen::stay;
+    closeConferenceFile(list.conferences);
+    return NextScreen::findResults;
+}
+
 } // namespace
 
 NextScreen runConferenceList(Console& console, RunState& state) {
@@ -113,6 +122,8 @@ NextScreen runConferenceList(Console& console, RunState& state) {
             showHelpWindow(console, conferenceListHelp);
         } else if (key == plainKey('?')) {
             showHelpWindow(console, conferenceListFurtherKeys);
+        } else if (key == plainKey('/')) {
+            next = findInEveryConference(console, state, list);
         } else if (key == keyAltD) {
             dropToShell(console);
         } else {

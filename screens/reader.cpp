@@ -23,15 +23,23 @@ struct Reader {
     Console& console;
     RunState& state;
     const Reading& reading;
+    // The conference on screen and its highest number shown: the reading's, or one stepped to.
+    OpenConference* current;
+    std::int32_t* highestRead;
     int readerIndex;
     MessageView view;
     // highestRead as it stood at the last wait: a message counts as read once it was on screen,
     // not when its header was read before its text could be.
     std::optional<std::int32_t> shownHighestRead;
 
-    OpenConference& conference() const { return reading.conference; }
-    int count() const { return reading.conference.index.count(); }
+    OpenConference& conference() const { return *current; }
+    int count() const { return current->index.count(); }
 };
+
+void writePointer(const Reader& reader, std::int32_t highestRead) {
+    writeLastRead(reader.state.messageBaseDir, reader.conference().index.conferenceNumber,
+                  highestRead, reader.state.updateLastRead);
+}
 
 // The message read becomes the one on screen: it counts towards the pointer, the list's place
 // follows it, and the screen shows it.
@@ -39,7 +47,7 @@ void showMessage(Reader& reader, int index, MessageView view) {
     reader.readerIndex = index;
     reader.view = std::move(view);
     reader.conference().position = positionOfIndex(reader.count(), index);
-    reader.reading.highestRead = std::max(reader.reading.highestRead, reader.view.messageNumber);
+    *reader.highestRead = std::max(*reader.highestRead, reader.view.messageNumber);
     drawMessage(reader.console, reader.state, reader.conference(), reader.view, index);
 }
 
@@ -119,6 +127,38 @@ void findAndOpen(Reader& reader, SearchOrder order) {
     if (found != 0) moveTo(reader, found);
 }
 
+// "n" and "N" over messages found: the next or previous one, into its conference when it lies in
+// another. Past either end: one bell.
+void stepThroughFound(Reader& reader, SearchOrder order) {
+    FoundSteps& found = *reader.reading.found;
+    int next = found.current + (order == SearchOrder::forward ? 1 : -1);
+    if (next < 0 || next >= found.count) {
+        beep(reader.console);
+        return;
+    }
+    std::optional<ReadingPlace> place = found.placeOf(next);
+    if (!place) return;
+    std::optional<MessageView> view =
+        readMessage(reader.console, reader.state, *place->conference, place->index);
+    if (!view) return;
+    found.current = next;
+    if (place->conference != reader.current) {
+        // Leaving a conference for another counts as leaving the reader for its pointer.
+        writePointer(reader, *reader.highestRead);
+        closeHeaderFile(reader.current->headers);
+        reader.current = place->conference;
+        reader.highestRead = place->highestRead;
+    }
+    showMessage(reader, place->index, std::move(*view));
+}
+
+void findNext(Reader& reader, SearchOrder order) {
+    if (reader.reading.found)
+        stepThroughFound(reader, order);
+    else
+        findAndOpen(reader, order);
+}
+
 void gotoMessageNumber(Reader& reader) {
     Console& console = reader.console;
     std::string text = promptMessageNumber(console);
@@ -156,9 +196,9 @@ NextScreen command(Reader& reader, const Key& key) {
     } else if (key == plainKey('/')) {
         if (askFindText(reader.console, reader.state)) findAndOpen(reader, SearchOrder::forward);
     } else if (key == plainKey('n') || key == keyF3) {
-        findAndOpen(reader, SearchOrder::forward);
+        findNext(reader, SearchOrder::forward);
     } else if (key == plainKey('N')) {
-        findAndOpen(reader, SearchOrder::backward);
+        findNext(reader, SearchOrder::backward);
     } else if (key == "+") {
         searchSameSubject(reader, SearchDirection::forward);
     } else if (key == "-") {
@@ -177,15 +217,14 @@ NextScreen command(Reader& reader, const Key& key) {
     return NextScreen::stay;
 }
 
-void writePointer(const Reader& reader, std::int32_t highestRead) {
-    writeLastRead(reader.state.messageBaseDir, reader.conference().index.conferenceNumber,
-                  highestRead, reader.state.updateLastRead);
-}
-
 // Every way out leaves the list's place on the message shown last and the pointer written.
 NextScreen leaveReader(Reader& reader, NextScreen next) {
     reader.conference().position = positionOfIndex(reader.count(), reader.readerIndex);
-    writePointer(reader, reader.reading.highestRead);
+    if (reader.reading.found) {
+        reader.reading.found->shownConference = reader.conference().index.conferenceNumber;
+        reader.reading.found->shownIndex = reader.readerIndex;
+    }
+    writePointer(reader, *reader.highestRead);
     showLayer(reader.console, Layer::list);
     return next;
 }
@@ -215,7 +254,7 @@ void writePointerBeforeFailing(const Reader& reader) {
 void writePointerBeforeEnding(Reader& reader) {
     reader.conference().position = positionOfIndex(reader.count(), reader.readerIndex);
     try {
-        writePointer(reader, reader.reading.highestRead);
+        writePointer(reader, *reader.highestRead);
     } catch (const FileError&) {
     }
 }
@@ -225,7 +264,7 @@ NextScreen readUntilExit(Reader& reader) {
     try {
         if (!moveTo(reader, reader.readerIndex)) return NextScreen::stay;
         for (;;) {
-            reader.shownHighestRead = reader.reading.highestRead;
+            reader.shownHighestRead = *reader.highestRead;
             markShownRead(reader);
             NextScreen next = command(reader, waitForKey(reader.console));
             if (next != NextScreen::stay) return next;
@@ -242,7 +281,9 @@ NextScreen readUntilExit(Reader& reader) {
 } // namespace
 
 NextScreen runReader(Console& console, RunState& state, const Reading& reading) {
-    Reader reader{console, state, reading, reading.firstIndex, {}, {}};
+    Reader reader{
+        console, state, reading, &reading.conference, &reading.highestRead, reading.firstIndex,
+        {},      {}};
     NextScreen next = readUntilExit(reader);
     if (next == NextScreen::stay) return NextScreen::stay;
     return leaveReader(reader, next);

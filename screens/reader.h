@@ -1,10 +1,31 @@
 #pragma once
 // The message reader: one message of an open conference at a time.
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "console/page.h"
 #include "screens/open_conference.h"
 #include "screens/run_state.h"
+
+// A message of a conference the reader can be on.
+struct ReadingPlace {
+    OpenConference* conference = nullptr;
+    std::int32_t* highestRead = nullptr; // that conference's
+    int index = 0;
+};
+
+// The messages found that "n" (also F3) and "N" step through, when the reader is opened on a
+// list of them: possibly in other conferences, which the list opens for the reader.
+struct FoundSteps {
+    int count = 0;
+    int current = 0; // the one opened last, from 0; the reader moves it
+    // Where found message `at` (0 to count - 1) lies; nothing when it cannot be opened now.
+    std::function<std::optional<ReadingPlace>(int at)> placeOf;
+    // Where the reader ended: the conference and record shown last.
+    int shownConference = 0;
+    int shownIndex = 0;
+};
 
 // What the reader reads and where its ways out lead. Whoever opens the reader fills it in, so any
 // list can open it without the reader knowing which list it is.
@@ -14,10 +35,15 @@ struct Reading {
     int firstIndex = 1;         // the record opened first, 1 to the index's count
     NextScreen afterEsc = NextScreen::redraw;
     NextScreen afterPastEnd = NextScreen::conferenceList; // moving past either end
+    // Set when opened on a list of messages found: "n" and "N" step through them. Unset, they
+    // find the last text searched again in the conference on screen.
+    FoundSteps* found = nullptr;
 };
 
 // Shows the message on the reader's layer, which the caller has laid over its list and shown,
-// and reads on until the user leaves. Every way out writes the conference's last-read pointer
+// and reads on until the user leaves. Stepping to a message found in another conference writes
+// the pointer of the one left, as leaving the reader would. Every way out writes the last-read
+// pointer of the conference on screen
 // when that is enabled, puts the conference's list position on the message shown last and shows
 // the list's layer again; it answers the reading's afterEsc or afterPastEnd. When the user
 // stops the first message's long text with Esc nothing was shown: the answer is

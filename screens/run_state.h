@@ -28,5 +28,6 @@ enum class NextScreen {
     redraw, // it goes on with its page drawn anew, since another screen was over it
     conferenceList,
     messageList,
+    findResults, // the messages of every conference that hold the last text searched
     exit,
 };

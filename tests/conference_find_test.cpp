@@ -15,9 +15,9 @@ ConferenceSpec fortyWithModems() {
         m.text = "line\r";
         conference.messages.push_back(m);
     }
-    conference.messages[4].subject = "my modem";             // record 5, page 1
+    conference.messages[4].subject = "my modem";               // record 5, page 1
     conference.messages[21].text = "a line\rthe MODEM here\r"; // record 22, page 2
-    conference.messages[37].from = "Modem Mary";             // record 38, page 3
+    conference.messages[37].from = "Modem Mary";               // record 38, page 3
     conference.messages[0].subject = "the first one";
     return conference;
 }
@@ -58,18 +58,14 @@ TEST(ConferenceFind, TheListsBarGoesToTheNextRecordFoundRoundTheConference) {
         {"the case of the text does not matter", findKeys("MoDeM"), "000005", 0},
         {"n goes on, onto another page", findKeys("modem") + std::vector<Key>{n}, "000022", 0},
         {"F3 as n", findKeys("modem") + std::vector<Key>{keyF3, keyF3}, "000038", 0},
-        {"n past the last comes round to the first",
-         findKeys("modem") + std::vector<Key>{n, n, n},
-         "000005",
-         0},
+        {"n past the last comes round to the first", findKeys("modem") + std::vector<Key>{n, n, n},
+         "000005", 0},
         {"N goes back round the end", findKeys("modem") + std::vector<Key>{bigN}, "000038", 0},
         {"a text nowhere beeps, the bar stays", findKeys("fax"), "000001", 1},
         {"n before anything was searched beeps", {n}, "000001", 1},
         {"an empty Find box does nothing", {plainKey('/'), keyEsc}, "000001", 0},
         {"the last text is offered again",
-         findKeys("modem") + std::vector<Key>{plainKey('/'), keyEnter},
-         "000022",
-         0},
+         findKeys("modem") + std::vector<Key>{plainKey('/'), keyEnter}, "000022", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

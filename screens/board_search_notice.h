@@ -1,0 +1,10 @@
+#pragma once
+// The board-wide search with its notice: past half a second, a window over the screen shows the
+// conference being searched, the share of the board's bytes done and what was found so far, and
+// Esc stops the search there.
+#include "console/page.h"
+#include "find/message_search.h"
+#include "screens/run_state.h"
+
+BoardSearch searchBoardUnderNotice(Console& console, const RunState& state, int conferenceCount,
+                                   const FindText& find);

@@ -1,0 +1,12 @@
+#pragma once
+// The messages of every conference that hold a text: "/" in the conference list searches the
+// whole board under a notice that shows how far it has got, and lists what it found fifteen to a
+// page, in the conference list's style. Enter reads a message found, in its own conference;
+// there "n" (also F3) and "N" go on to the next and previous ones, into other conferences too.
+#include "console/page.h"
+#include "screens/run_state.h"
+
+// Searches for the run state's last text, then lists what was found until Esc, which answers
+// NextScreen::conferenceList. Nothing found (also when the user stopped the search before
+// anything was): one bell and NextScreen::conferenceList at once.
+NextScreen runFindResults(Console& console, RunState& state);

@@ -1,0 +1,26 @@
+#include "screens/find_results_help.h"
+
+const HelpWindow findResultsHelp{
+    .top = 6,
+    .height = 12,
+    .left = 21,
+    .width = 38,
+    .titleColumn = 38,
+    .title = " Help ",
+    .textColumn = 23,
+    .lines =
+        {
+            {"MOVEMENTS"},
+            {"(  \x18  ) ", "Scroll up the list"},
+            {"(  \x19  ) ", "Scroll down the list"},
+            {"(PGDN ) ", "Next page of messages found"},
+            {"(PGUP ) ", "Previous page of messages found"},
+            {"(HOME ) ", "First message found"},
+            {"( END ) ", "Last message found"},
+            {"COMMANDS"},
+            {"(ALT-D) ", "Drop to DOS"},
+            {"(ENTER) ", "Read the message found"},
+            {"(  ?  ) ", "More keys"},
+            {"( ESC ) ", "Exit to conference list"},
+        },
+};

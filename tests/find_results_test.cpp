@@ -1,0 +1,241 @@
+// "/" in the conference list: the board searched, the list of messages found, the reader opened
+// on them with "n" and "N" across conferences, and the pointers written for each conference read.
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+
+namespace {
+
+MessageSpec message(std::int32_t number, std::string subject, std::string text = "line\r") {
+    MessageSpec m{number, "Ann", "All", std::move(subject)};
+    m.text = std::move(text);
+    return m;
+}
+
+// "modem" in conference 1's record 2, conference 2's records 1 and 3, nowhere in conference 3,
+// and in conference 4's record 1; every sysop pointer at 0 but conference 4's at 400.
+BaseSpec boardWithModems() {
+    BaseSpec base;
+    base.conferences.push_back({"Chat", 0, 0, {message(101, "hello"), message(102, "my modem")}});
+    base.conferences.push_back({"Modems",
+                                0,
+                                0,
+                                {message(201, "Modem init"), message(202, "other"),
+                                 message(203, "x", "the line\rsaid MODEM\r")}});
+    base.conferences.push_back({"Games", 0, 0, {message(301, "none here")}});
+    base.conferences.push_back({"Last", 0, 400, {message(401, "a modem too")}});
+    return base;
+}
+
+std::vector<Key> findKeys(const std::string& text) {
+    std::vector<Key> keys{plainKey('/')};
+    for (char c : text)
+        keys.push_back(plainKey(static_cast<unsigned char>(c)));
+    keys.push_back(keyEnter);
+    return keys;
+}
+
+struct ResultsRun : ProgramRun {
+    BoardDir board{"board-with-modems"};
+    void press(const std::vector<Key>& keys) {
+        for (const Key& key : keys)
+            backend.press(key);
+    }
+    void startOn(const BaseSpec& base = boardWithModems()) { start(board, base, true); }
+    std::int32_t pointer(int conference) const {
+        std::string users = board.read("USERS.SPM");
+        std::size_t at = static_cast<std::size_t>(conference - 1) * 13;
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(users[at + i]);
+        return static_cast<std::int32_t>(value);
+    }
+};
+
+} // namespace
+
+TEST(FindResults, ListsTheMessagesFoundInConferenceOrder) {
+    ResultsRun r;
+    r.press(findKeys("modem"));
+    r.startOn();
+    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_EQ(r.shownText(1, 34, 47), "modem  4 found");
+    EXPECT_EQ(r.shownText(2, 40, 55), "000001 of 000004");
+    EXPECT_EQ(r.shownText(6, 7, 19), "   1      102");
+    EXPECT_EQ(r.shownText(7, 7, 19), "   2      201");
+    EXPECT_EQ(r.shownText(8, 7, 19), "   2      203");
+    EXPECT_EQ(r.shownText(9, 7, 19), "   4      401");
+    EXPECT_EQ(r.shownText(9, 50, 60), "a modem too");
+    EXPECT_EQ(r.shownText(10, 7, 19), std::string(13, ' '));
+    EXPECT_EQ(r.cell(1, 6, 40).bg, 3) << "the bar on the first";
+}
+
+TEST(FindResults, NothingFoundBeepsAndTheConferenceListComesBackAsItWas) {
+    ResultsRun r;
+    Page before;
+    r.press({keyDown, keyDown});
+    r.backend.then([&] { before = r.console.pages[1]; });
+    r.press(findKeys("telefax"));
+    r.startOn();
+    EXPECT_EQ(r.backend.bells, 1);
+    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_EQ(r.console.pages[1], before);
+}
+
+TEST(FindResults, TheListKeysMoveTheBarWithTheListsWrapsAndEscGoesBack) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        std::string counter;
+    } cases[] = {
+        {"Down", {keyDown}, "000002"},     {"Up wraps to the last", {keyUp}, "000004"},
+        {"End", {keyEnd}, "000004"},       {"Down past the last wraps", {keyEnd, keyDown}, "000001"},
+        {"PgDn on one page", {keyPgDn}, "000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        r.press(findKeys("modem"));
+        r.press(c.keys);
+        r.startOn();
+        EXPECT_EQ(r.shownText(2, 40, 45), c.counter);
+    }
+    ResultsRun r;
+    r.press({keyDown, keyDown});
+    r.press(findKeys("modem"));
+    r.press({keyDown, keyEsc});
+    r.startOn();
+    EXPECT_EQ(r.shownText(1, 1, 80).find("found"), std::string::npos) << "the conference list";
+    EXPECT_EQ(r.cell(1, 8, 40).bg, 3) << "on the row it stood on";
+}
+
+TEST(FindResults, TheReaderStepsThroughTheMessagesFoundIntoOtherConferences) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys; // in the reader opened on the first found
+        std::string number;    // the message shown
+        int bells;
+    } cases[] = {
+        {"Enter opens the first found", {}, "102", 0},
+        {"n goes into the next conference", {plainKey('n')}, "201", 0},
+        {"F3 as n", {keyF3, keyF3}, "203", 0},
+        {"n across a conference without any", {plainKey('n'), plainKey('n'), plainKey('n')}, "401",
+         0},
+        {"n past the last beeps", {keyEnd, plainKey('n'), plainKey('n'), plainKey('n'),
+                                   plainKey('n')},
+         "401", 1},
+        {"N before the first beeps", {plainKey('N')}, "102", 1},
+        {"N goes back", {plainKey('n'), plainKey('n'), plainKey('N')}, "201", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        r.press(findKeys("modem"));
+        r.press({keyEnter});
+        r.press(c.keys);
+        r.startOn();
+        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.shownText(6, 10, 10 + static_cast<int>(c.number.size()) - 1), c.number);
+        EXPECT_EQ(r.backend.bells, c.bells);
+    }
+}
+
+// Back from the reader the bar stands on the message shown, when it is one found, else on the
+// one opened last; moving past the ends of its conference comes back too.
+TEST(FindResults, BackFromTheReaderTheBarStandsOnTheMessageShown) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        std::string counter;
+    } cases[] = {
+        {"Esc on a message found", {keyEnter, plainKey('n'), plainKey('n'), keyEsc}, "000003"},
+        {"Esc after moving off it", {keyDown, keyEnter, keyRight, keyEsc}, "000002"},
+        {"past the end of its conference", {keyEnter, keyRight}, "000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        r.press(findKeys("modem"));
+        r.press(c.keys);
+        r.startOn();
+        EXPECT_EQ(r.console.activePage, 1);
+        EXPECT_EQ(r.shownText(2, 40, 45), c.counter);
+        EXPECT_EQ(r.cell(1, 5 + std::stoi(c.counter), 6).ch, 251) << "shown read";
+    }
+}
+
+// Each conference read this way gets its own pointer, raised only, written when the reader is
+// left and when "n" or "N" leaves it for another conference.
+TEST(FindResults, ThePointerOfEachConferenceReadIsWrittenAndNeverLowered) {
+    ResultsRun r;
+    r.press(findKeys("modem"));
+    r.press({keyEnter, plainKey('n'), plainKey('n'), plainKey('n'), keyEsc});
+    r.startOn();
+    EXPECT_EQ(r.pointer(1), 102);
+    EXPECT_EQ(r.pointer(2), 203);
+    EXPECT_EQ(r.pointer(3), 0);
+    EXPECT_EQ(r.pointer(4), 401);
+
+    ResultsRun lower;
+    lower.press(findKeys("modem"));
+    lower.press({keyEnd, keyEnter, keyEsc});
+    BaseSpec base = boardWithModems();
+    base.conferences[3].lastRead = 900;
+    lower.startOn(base);
+    EXPECT_EQ(lower.pointer(4), 900);
+}
+
+TEST(FindResults, EscDuringALongSearchShowsWhatWasFoundUntilThen) {
+    BaseSpec base = boardWithModems();
+    for (int i = 0; i < 3000; ++i)
+        base.conferences[2].messages.push_back(message(1000 + i, "none"));
+    ResultsRun r;
+    r.backend.then([&] { r.backend.steadyStepMs = 600; });
+    r.press(findKeys("modem"));
+    r.press({keyEsc});
+    r.backend.then([&] { r.backend.steadyStepMs = 0; });
+    r.startOn(base);
+    bool noticeShown = false;
+    for (const Page& page : r.backend.presentedPages) {
+        std::string row;
+        for (int column = 1; column <= screenColumns; ++column)
+            row += static_cast<char>(page.at(11, column).ch);
+        noticeShown = noticeShown || row.find("Searching conference") != std::string::npos;
+    }
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_NE(r.shownText(1).find(" found"), std::string::npos);
+    EXPECT_EQ(r.shownText(1).find("4 found"), std::string::npos) << "stopped before the end";
+}
+
+// A record the board purged after the search is shown as the reader shows a record no longer
+// there: message 0, and nothing breaks.
+TEST(FindResults, AMessageFoundThatTheBoardPurgedShowsAsARecordNoLongerThere) {
+    ResultsRun r;
+    r.press(findKeys("modem"));
+    r.backend.then([&] {
+        std::string header = r.board.read("M0002.HDR");
+        r.board.write("M0002.HDR", header.substr(0, 1024));
+    });
+    r.press({keyDown, keyDown, keyEnter});
+    r.startOn();
+    EXPECT_EQ(r.console.activePage, 2);
+    EXPECT_EQ(r.shownText(6, 10, 20), "0 (3 of 3) ");
+}
+
+TEST(FindResults, F1AndQuestionMarkShowTheirWindowsAndAnyKeyClosesThem) {
+    for (const Key& key : {keyF1, plainKey('?')}) {
+        ResultsRun r;
+        Page list;
+        r.press(findKeys("modem"));
+        r.backend.then([&] { list = r.console.pages[1]; });
+        r.press({key});
+        std::string title;
+        r.backend.then([&] { title = r.shownText(6); });
+        r.press({keyEsc});
+        r.startOn();
+        EXPECT_NE(title.find(key == keyF1 ? " Help " : " More Keys "), std::string::npos);
+        EXPECT_EQ(r.console.activePage, 1);
+        EXPECT_EQ(r.console.pages[1], list);
+    }
+}
