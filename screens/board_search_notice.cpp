@@ -32,8 +32,9 @@ void drawProgress(Console& console, const SearchProgress& progress) {
     writeRepeated(console, bottomRow, noticeLeft + 1, glyph::horizontal, noticeWidth,
                   colour::frame);
     std::string line = " " + std::to_string(percent) + "% searched, Esc stops ";
-    writeText(console, bottomRow, noticeLeft + 1 + (noticeWidth - static_cast<int>(line.size())) / 2,
-              line, colour::frame);
+    writeText(console, bottomRow,
+              noticeLeft + 1 + (noticeWidth - static_cast<int>(line.size())) / 2, line,
+              colour::frame);
 }
 
 } // namespace
@@ -48,10 +49,11 @@ BoardSearch searchBoardUnderNotice(Console& console, const RunState& state, int 
             if (!workIsSlow(console, work)) return true;
             if (!noticeShown) showNotice(console);
             noticeShown = true;
-            bool changed = progress.conferenceNumber != shown.conferenceNumber ||
-                           progress.found != shown.found ||
-                           progress.bytesDone * 100 / std::max<std::int64_t>(progress.bytesTotal, 1) !=
-                               shown.bytesDone * 100 / std::max<std::int64_t>(shown.bytesTotal, 1);
+            bool changed =
+                progress.conferenceNumber != shown.conferenceNumber ||
+                progress.found != shown.found ||
+                progress.bytesDone * 100 / std::max<std::int64_t>(progress.bytesTotal, 1) !=
+                    shown.bytesDone * 100 / std::max<std::int64_t>(shown.bytesTotal, 1);
             if (changed) {
                 drawProgress(console, progress);
                 showScreenNow(console);

@@ -31,7 +31,8 @@ bool readMarked(FindResults& results, const FoundMessage& found) {
 }
 
 void drawPage(Console& console, const RunState& state, FindResults& results) {
-    std::vector<FoundRow> rows = readFoundRows(state.messageBaseDir, results.found, results.position);
+    std::vector<FoundRow> rows =
+        readFoundRows(state.messageBaseDir, results.found, results.position);
     int first = (results.position.page - 1) * listPageRows;
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows[row].read = readMarked(results, results.found[first + row]);
@@ -53,8 +54,8 @@ void drawMove(Console& console, const RunState& state, FindResults& results, int
 std::optional<ReadingPlace> placeOf(Console& console, const RunState& state, FindResults& results,
                                     int at) {
     const FoundMessage& found = results.found[static_cast<std::size_t>(at)];
-    VisitedConference* visited = visitConference(console, state, results.visited,
-                                                 found.conferenceNumber, found.recordIndex);
+    VisitedConference* visited =
+        visitConference(console, state, results.visited, found.conferenceNumber, found.recordIndex);
     if (!visited) return std::nullopt;
     return ReadingPlace{&visited->conference, &visited->highestRead, found.recordIndex};
 }
@@ -74,8 +75,8 @@ void readFound(Console& console, RunState& state, FindResults& results) {
     if (!place) return;
     results.steps.current = at;
     layOver(console, Layer::list);
-    Reading reading{*place->conference, *place->highestRead, place->index, NextScreen::redraw,
-                    NextScreen::redraw, &results.steps};
+    Reading reading{*place->conference, *place->highestRead, place->index,
+                    NextScreen::redraw, NextScreen::redraw,  &results.steps};
     NextScreen next = runReader(console, state, reading);
     // The reader reopens a header file for each message it shows; none is held meanwhile.
     for (auto& [number, visited] : results.visited.byNumber)

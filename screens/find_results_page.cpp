@@ -33,8 +33,7 @@ void drawRow(Console& console, int row, const FoundRow& found) {
               colour::listRow);
     writeText(console, y, numberColumn, rightAligned(found.messageNumber, 6), colour::listRow);
     writeText(console, y, fromColumn, cutOrPadded(found.from, fromWidth), colour::listRow);
-    writeText(console, y, subjectColumn, cutOrPadded(found.subject, subjectWidth),
-              colour::listRow);
+    writeText(console, y, subjectColumn, cutOrPadded(found.subject, subjectWidth), colour::listRow);
 }
 
 } // namespace
@@ -55,9 +54,9 @@ std::vector<FoundRow> readFoundRows(const BoardDirectory& board,
         const FoundMessage& at = found[static_cast<std::size_t>(first + row)];
         auto file = headerFiles.find(at.conferenceNumber);
         if (file == headerFiles.end())
-            file = headerFiles.emplace(at.conferenceNumber,
-                                       openHeaderFile(board, at.conferenceNumber))
-                       .first;
+            file =
+                headerFiles.emplace(at.conferenceNumber, openHeaderFile(board, at.conferenceNumber))
+                    .first;
         MessageHeader header = readHeader(file->second, at.recordIndex);
         rows.push_back(FoundRow{at.conferenceNumber, header.messageNumber,
                                 fieldValue(header.fromName), fieldValue(header.subject), false});

@@ -88,8 +88,10 @@ TEST(FindResults, TheListKeysMoveTheBarWithTheListsWrapsAndEscGoesBack) {
         std::vector<Key> keys;
         std::string counter;
     } cases[] = {
-        {"Down", {keyDown}, "000002"},     {"Up wraps to the last", {keyUp}, "000004"},
-        {"End", {keyEnd}, "000004"},       {"Down past the last wraps", {keyEnd, keyDown}, "000001"},
+        {"Down", {keyDown}, "000002"},
+        {"Up wraps to the last", {keyUp}, "000004"},
+        {"End", {keyEnd}, "000004"},
+        {"Down past the last wraps", {keyEnd, keyDown}, "000001"},
         {"PgDn on one page", {keyPgDn}, "000001"},
     };
     for (const Case& c : cases) {
@@ -119,11 +121,14 @@ TEST(FindResults, TheReaderStepsThroughTheMessagesFoundIntoOtherConferences) {
         {"Enter opens the first found", {}, "102", 0},
         {"n goes into the next conference", {plainKey('n')}, "201", 0},
         {"F3 as n", {keyF3, keyF3}, "203", 0},
-        {"n across a conference without any", {plainKey('n'), plainKey('n'), plainKey('n')}, "401",
+        {"n across a conference without any",
+         {plainKey('n'), plainKey('n'), plainKey('n')},
+         "401",
          0},
-        {"n past the last beeps", {keyEnd, plainKey('n'), plainKey('n'), plainKey('n'),
-                                   plainKey('n')},
-         "401", 1},
+        {"n past the last beeps",
+         {keyEnd, plainKey('n'), plainKey('n'), plainKey('n'), plainKey('n')},
+         "401",
+         1},
         {"N before the first beeps", {plainKey('N')}, "102", 1},
         {"N goes back", {plainKey('n'), plainKey('n'), plainKey('N')}, "201", 0},
     };

@@ -5,7 +5,7 @@
 // it is not yet told.
 #include <vector>
 
-enum class KeyScreen { everyScreen, conferenceList, messageList, reader, field };
+enum class KeyScreen { everyScreen, conferenceList, messageList, reader, results, field };
 
 // The window that lists a key: the screen's F1 window, the window of its further keys, or none
 // (the keys of every screen and of the entry fields are told only in the documents).
@@ -36,6 +36,9 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::conferenceList, KeyWindow::f1, "Alt-G", "(ALT-G) ", "GOTO a specific conference"},
     {KeyScreen::conferenceList, KeyWindow::f1, "Enter", "(ENTER) ", "Select conference"},
     {KeyScreen::conferenceList, KeyWindow::f1, "Esc", "( ESC ) ", "Exit to DOS"},
+    {KeyScreen::conferenceList, KeyWindow::further, "/", "(  /  ) ",
+     "Find text in every conference"},
+    {KeyScreen::conferenceList, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::messageList, KeyWindow::f1, "Up", "(  \x18  ) ", "Scroll up the list"},
     {KeyScreen::messageList, KeyWindow::f1, "Down", "(  \x19  ) ", "Scroll down the list"},
@@ -50,6 +53,12 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::messageList, KeyWindow::f1, "Enter", "(ENTER) ", "Select message to read"},
     {KeyScreen::messageList, KeyWindow::f1, "Space", "(SPACE) ", "Mark/Unmark messages"},
     {KeyScreen::messageList, KeyWindow::f1, "Esc", "( ESC ) ", "Exit to conference list"},
+    {KeyScreen::messageList, KeyWindow::further, "/", "(  /  ) ",
+     "Find text from the next message on"},
+    {KeyScreen::messageList, KeyWindow::further, "n", "(  n  ) ", "Find the same text again"},
+    {KeyScreen::messageList, KeyWindow::further, "F3", "( F3  ) ", "Find the same text again"},
+    {KeyScreen::messageList, KeyWindow::further, "N", "(  N  ) ", "Find the same text backwards"},
+    {KeyScreen::messageList, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::reader, KeyWindow::f1, "PgUp", "(PgUp ) ",
      "Page up one screen at a time to top of current message"},
@@ -72,6 +81,28 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::reader, KeyWindow::f1, "Alt-G", "(ALT-G) ", "GOTO a specific message"},
     {KeyScreen::reader, KeyWindow::f1, "Alt-S", "(ALT-S) ", "Save message to disk"},
     {KeyScreen::reader, KeyWindow::f1, "Esc", "( ESC ) ", "Exit"},
+    {KeyScreen::reader, KeyWindow::further, "/", "(  /  ) ", "Find text from the next message on"},
+    {KeyScreen::reader, KeyWindow::further, "n", "(  n  ) ", "Next message found"},
+    {KeyScreen::reader, KeyWindow::further, "F3", "( F3  ) ", "Next message found"},
+    {KeyScreen::reader, KeyWindow::further, "N", "(  N  ) ", "Previous message found"},
+    {KeyScreen::reader, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
+
+    {KeyScreen::results, KeyWindow::f1, "Up", "(  \x18  ) ", "Scroll up the list"},
+    {KeyScreen::results, KeyWindow::f1, "Down", "(  \x19  ) ", "Scroll down the list"},
+    {KeyScreen::results, KeyWindow::f1, "PgDn", "(PGDN ) ", "Next page of messages found"},
+    {KeyScreen::results, KeyWindow::f1, "PgUp", "(PGUP ) ", "Previous page of messages found"},
+    {KeyScreen::results, KeyWindow::f1, "Home", "(HOME ) ", "First message found"},
+    {KeyScreen::results, KeyWindow::f1, "End", "( END ) ", "Last message found"},
+    {KeyScreen::results, KeyWindow::f1, "Alt-D", "(ALT-D) ", "Drop to DOS"},
+    {KeyScreen::results, KeyWindow::f1, "Enter", "(ENTER) ", "Read the message found"},
+    {KeyScreen::results, KeyWindow::f1, "?", "(  ?  ) ", "More keys"},
+    {KeyScreen::results, KeyWindow::f1, "Esc", "( ESC ) ", "Exit to conference list"},
+    {KeyScreen::results, KeyWindow::further, "n", "(  n  ) ",
+     "Next message found, in any conference"},
+    {KeyScreen::results, KeyWindow::further, "F3", "( F3  ) ",
+     "Next message found, in any conference"},
+    {KeyScreen::results, KeyWindow::further, "N", "(  N  ) ", "Previous message found"},
+    {KeyScreen::results, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::field, KeyWindow::none, "Left", nullptr, nullptr},
     {KeyScreen::field, KeyWindow::none, "Right", nullptr, nullptr},
@@ -96,5 +127,6 @@ inline const std::vector<KeyScreenDocuments> keyScreenDocuments = {
     {KeyScreen::conferenceList, "Conference list", "### Conference list"},
     {KeyScreen::messageList, "Message list", "### Message list"},
     {KeyScreen::reader, "Message reader", "### Message reader"},
+    {KeyScreen::results, "Messages found", "### Messages found"},
     {KeyScreen::field, "Number and file-name fields", "### Number and file-name fields"},
 };

@@ -178,6 +178,15 @@ TEST(KeyTable, EachKeyWindowListsItsRowsOfTheTableInOrder) {
         {KeyScreen::conferenceList, KeyWindow::f1, {keyF1}},
         {KeyScreen::messageList, KeyWindow::f1, {keyEnter, keyF1}},
         {KeyScreen::reader, KeyWindow::f1, {keyEnter, keyEnter, keyF1}},
+        {KeyScreen::conferenceList, KeyWindow::further, {plainKey('?')}},
+        {KeyScreen::messageList, KeyWindow::further, {keyEnter, plainKey('?')}},
+        {KeyScreen::reader, KeyWindow::further, {keyEnter, keyEnter, plainKey('?')}},
+        {KeyScreen::results,
+         KeyWindow::f1,
+         {plainKey('/'), plainKey('F'), plainKey('i'), keyEnter, keyF1}},
+        {KeyScreen::results,
+         KeyWindow::further,
+         {plainKey('/'), plainKey('F'), plainKey('i'), keyEnter, plainKey('?')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(screenTitle(c.screen));
