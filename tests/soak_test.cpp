@@ -72,6 +72,15 @@ std::vector<KeyChoice> keyChoices() {
         {{keyAltS, plainKey('s'), plainKey('o'), plainKey('a'), plainKey('k'), keyEnter}, 1},
         {{keyAltS, keyF1, keyEnter}, 1},
         {{keyEnter, keyEnter, keyEnter}, 3},
+        // Finding: texts into the Find box, found again either way, the further keys.
+        {{plainKey('/'), plainKey('e'), keyEnter}, 2},
+        {{plainKey('/'), plainKey('\x82'), plainKey('\xdb'), plainKey(1), keyEnter}, 1},
+        {{plainKey('/'), keyUntypable, keyF3, keyEsc}, 1},
+        {{plainKey('/'), keyEnter}, 1},
+        {{plainKey('n')}, 3},
+        {{keyF3}, 2},
+        {{plainKey('N')}, 2},
+        {{plainKey('?')}, 1},
     };
     for (char c : std::string("aZ09\t\x01\x1a\x7f"))
         choices.push_back({{plainKey(static_cast<unsigned char>(c))}, 1});
