@@ -76,8 +76,8 @@ inline Board writeBoard(const fs::path& dir, std::int64_t totalTextBytes, int co
         std::ofstream headers(dir / (std::string(stem) + ".HDR"), std::ios::binary);
         std::ofstream texts(dir / (std::string(stem) + ".TXT"), std::ios::binary);
         std::int64_t offset = 0;
-        for (int number = 1; messagesEach > 0 ? number <= messagesEach
-                                              : offset < totalTextBytes / conferenceCount;
+        for (int number = 1;
+             messagesEach > 0 ? number <= messagesEach : offset < totalTextBytes / conferenceCount;
              ++number) {
             std::size_t length = 1024 + random() % (6 * 1024);
             if (poolAt + length > pool.size()) poolAt = 0;

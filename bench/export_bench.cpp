@@ -73,8 +73,8 @@ Board writeBoard(const fs::path& dir, std::int64_t totalTextBytes) {
     std::ofstream conferences(dir / "MCONF.DAT", std::ios::binary);
     std::size_t poolAt = 0;
     for (int c = 1; c <= conferenceCount; ++c) {
-        ConferenceSpec spec{"Conference " + std::to_string(c)};
-        conferences << encodeConferenceRecord(spec);
+        ConferenceSpec conference{"Conference " + std::to_string(c)};
+        conferences << encodeConferenceRecord(conference);
         char stem[16];
         std::snprintf(stem, sizeof stem, "M%04d", c);
         std::ofstream headers(dir / (std::string(stem) + ".HDR"), std::ios::binary);

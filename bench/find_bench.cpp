@@ -43,9 +43,9 @@ double bestOf(const std::function<double()>& measure) {
 
 double toolSeconds(const std::string& tool, const std::string& files) {
     return bestOf([&] {
-        return runCommand({"sh", "-c",
-                           "LC_ALL=C " + tool + " -c -F -i '" + absentText + "'" + files +
-                               " >/dev/null"})
+        return runCommand(
+                   {"sh", "-c",
+                    "LC_ALL=C " + tool + " -c -F -i '" + absentText + "'" + files + " >/dev/null"})
             .seconds;
     });
 }

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
         run.messageBaseDir = run.options.baseDir ? baseDirPrefix(*run.options.baseDir)
                                                  : readConfig("VEYOMR.CFG").messageBaseDir;
         if (run.options.find) run.find = makeFindText(*run.options.find);
+        // The site is written only to files, by several threads: signals wait for a page's end.
+        if (run.options.format == ExportFormat::html) deferEndingSignals();
         if (auto refusal = destinationRefusal(run.messageBaseDir, run.options.destination)) {
             std::fprintf(stderr, "%s\n", errorLine(*refusal, programName).c_str());
             return 1;
@@ -43,8 +45,14 @@ int main(int argc, char** argv) {
         progress = startProgress(STDERR_FILENO, 0);
         ExportSummary summary = runExport(run, progress);
         endProgress(progress);
+        // A signal noted while the last file was made: everything is written, but the user asked
+        // the export to end.
+        if (int signalNumber = endingSignal()) return 128 + signalNumber;
         std::fprintf(stderr, "%s\n", summaryLine(summary).c_str());
         return 0;
+    } catch (const ExportInterrupted& interrupted) {
+        endProgress(progress);
+        return 128 + interrupted.signalNumber;
     } catch (...) {
         endProgress(progress);
         std::fprintf(stderr, "%s\n", describeCurrentException(programName).c_str());

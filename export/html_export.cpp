@@ -1,14 +1,43 @@
 // The static site: index.html, each conference's list pages (conference-N.html,
 // conference-N-page-2.html ...) and a page per message (conference-N/message-R.html, R its record
 // index, which is unique where message numbers need not be).
+//
+// A site is a file per message, and making a file costs the file system far more than the page
+// costs us, so several conferences are written at once, each by a thread of its own into its
+// own directory (files made in one directory wait for each other). Nothing of a conference is
+// shared between threads but the counts, and a stop that any thread's failure, or a signal,
+// raises for all.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "export/destination.h"
 #include "export/export_output.h"
 #include "export/export_run.h"
+#include "export/interruption.h"
 #include "formats/html_pages.h"
 
 namespace {
+
+constexpr unsigned maxThreads = 8;
+
+// What the threads share: how far they have got, and whether to stop.
+struct SiteWork {
+    std::atomic<long long> messages{0};
+    std::atomic<std::int64_t> bytes{0};
+    std::atomic<bool> stop{false};
+};
+
+// Thrown where a thread stops because another failed or a signal came.
+struct Stopped {};
+
+void checkGoing(const SiteWork& work) {
+    if (work.stop.load() || endingSignal() != 0) throw Stopped{};
+}
 
 std::string listPageName(int conference, int page) {
     std::string stem = "conference-" + std::to_string(conference);
@@ -36,12 +65,14 @@ struct ConferenceLinks {
 };
 
 ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference,
-                        const ConferenceMap& map, RecordScan& scan, const TextFile& text) {
+                        const ConferenceMap& map, RecordScan& scan, const TextFile& text,
+                        const SiteWork& work) {
     ConferenceLinks links;
     links.isKept.assign(static_cast<std::size_t>(conference.recordCount), 1);
     if (run.find) {
         MessageText message;
         for (int record = 1; record <= conference.recordCount; ++record) {
+            checkGoing(work);
             MessageHeader header = scanRecord(scan, record);
             loadMessageText(text, header, message);
             links.isKept[static_cast<std::size_t>(record - 1)] =
@@ -102,7 +133,8 @@ void writeMessagePage(const ExportRun& run, const ExportConference& conference,
                       const ConferenceMap& map, const ConferenceLinks& links,
                       const MessagePlace& place, const MessageHeader& header, const TextFile& text,
                       MessageText& message, ExportOutput& output, ExportSummary& summary,
-                      Progress& progress) {
+                      SiteWork& work) {
+    checkGoing(work);
     std::string directory =
         destinationPath(run.options.destination, messageDirectoryName(conference.number));
     openExportOutput(output, destinationPath(directory, messagePageName(place.record)));
@@ -151,15 +183,16 @@ void writeMessagePage(const ExportRun& run, const ExportConference& conference,
     appendPageEnd(out);
     finishExportOutput(output);
     countMessage(summary, header, message.range);
-    noteProgress(progress, 1, headerRecordSize + bytes);
+    work.messages += 1;
+    work.bytes += headerRecordSize + bytes;
 }
 
 IndexRow exportConference(const ExportRun& run, const ExportConference& conference,
-                          ExportSummary& summary, Progress& progress) {
+                          ExportSummary& summary, SiteWork& work) {
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
     ConferenceMap map = readConferenceMap(scan);
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
-    ConferenceLinks links = linksOf(run, conference, map, scan, text);
+    ConferenceLinks links = linksOf(run, conference, map, scan, text, work);
     if (!links.kept.empty())
         prepareDirectory(
             destinationPath(run.options.destination, messageDirectoryName(conference.number)));
@@ -180,7 +213,7 @@ IndexRow exportConference(const ExportRun& run, const ExportConference& conferen
         appendListRow(pages.output.bytes, header,
                       messageDirectoryName(conference.number) + "/" + messagePageName(record));
         writeMessagePage(run, conference, map, links, {record, position}, header, text, message,
-                         messageOutput, summary, progress);
+                         messageOutput, summary, work);
     }
     finishListPage(pages);
 
@@ -193,14 +226,85 @@ IndexRow exportConference(const ExportRun& run, const ExportConference& conferen
     return row;
 }
 
+// Threads that are joined however the function that started them ends.
+struct JoinedThreads {
+    std::vector<std::thread> threads;
+    ~JoinedThreads() {
+        for (std::thread& thread : threads)
+            if (thread.joinable()) thread.join();
+    }
+};
+
+unsigned threadCount(std::size_t conferences) {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::size_t>({conferences, cores, maxThreads}));
+}
+
+void addCounts(ExportSummary& summary, const ExportSummary& counted) {
+    summary.messages += counted.messages;
+    summary.broken.textsOutsideFile += counted.broken.textsOutsideFile;
+    summary.broken.fieldsWithoutNul += counted.broken.fieldsWithoutNul;
+}
+
+// Every conference's pages, by threads that take the next conference when done with one. The
+// calling thread keeps the progress line meanwhile; the first failure is thrown once all stop.
+std::vector<IndexRow> exportConferences(const ExportRun& run,
+                                        const std::vector<ExportConference>& conferences,
+                                        ExportSummary& summary, Progress& progress) {
+    std::vector<IndexRow> rows(conferences.size());
+    std::vector<ExportSummary> counted(conferences.size());
+    SiteWork work;
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::condition_variable finished;
+    std::exception_ptr failure;
+    unsigned running = threadCount(conferences.size());
+    auto writeConferences = [&] {
+        for (std::size_t at; (at = next++) < conferences.size();) {
+            try {
+                rows[at] = exportConference(run, conferences[at], counted[at], work);
+            } catch (const Stopped&) {
+                break;
+            } catch (...) {
+                std::lock_guard<std::mutex> guard(lock);
+                if (!failure) failure = std::current_exception();
+                work.stop = true;
+                break;
+            }
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        --running;
+        finished.notify_all();
+    };
+    {
+        JoinedThreads threads;
+        for (unsigned i = 0, count = running; i < count; ++i)
+            threads.threads.emplace_back(writeConferences);
+        long long shownMessages = 0;
+        std::int64_t shownBytes = 0;
+        std::unique_lock<std::mutex> guard(lock);
+        while (running > 0) {
+            finished.wait_for(guard, std::chrono::milliseconds(100));
+            long long messages = work.messages.load();
+            std::int64_t bytes = work.bytes.load();
+            noteProgress(progress, messages - shownMessages, bytes - shownBytes);
+            shownMessages = messages;
+            shownBytes = bytes;
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (int signalNumber = endingSignal()) throw ExportInterrupted{signalNumber};
+    for (const ExportSummary& one : counted)
+        addCounts(summary, one);
+    return rows;
+}
+
 } // namespace
 
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
     prepareDirectory(run.options.destination);
-    std::vector<IndexRow> rows;
-    for (const ExportConference& conference : conferences)
-        rows.push_back(exportConference(run, conference, summary, progress));
+    std::vector<IndexRow> rows = exportConferences(run, conferences, summary, progress);
     ExportOutput index;
     openExportOutput(index, destinationPath(run.options.destination, "index.html"));
     appendPageStart(index.bytes, "Conferences");

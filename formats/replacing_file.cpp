@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -18,11 +19,13 @@ constexpr std::size_t flushSize = 1 << 20;
 
 // The names of the temporaries being written, where a signal handler can reach them: a handler
 // may not touch the files' strings, which the program may be changing at that very moment. A
-// slot's name is complete before it is marked used, and it is cleared only after the temporary
-// is gone or renamed, so the handler at worst unlinks a name that no longer exists.
-constexpr int liveSlotCount = 16;
+// slot's name is complete before it is marked live, and it is cleared only after the temporary
+// is gone or renamed, so the handler at worst unlinks a name that no longer exists. Slots are
+// claimed atomically: several threads may write files at once.
+constexpr int liveSlotCount = 64;
+enum SlotState : int { slotFree, slotFilling, slotLive };
 struct LiveTemporary {
-    volatile std::sig_atomic_t used = 0;
+    std::atomic<int> state{slotFree};
     char name[PATH_MAX] = {};
 };
 LiveTemporary liveTemporaries[liveSlotCount];
@@ -30,10 +33,10 @@ LiveTemporary liveTemporaries[liveSlotCount];
 int registerTemporary(const std::string& temporary) {
     if (temporary.size() >= PATH_MAX) return -1;
     for (int slot = 0; slot < liveSlotCount; ++slot) {
-        if (liveTemporaries[slot].used) continue;
+        int expected = slotFree;
+        if (!liveTemporaries[slot].state.compare_exchange_strong(expected, slotFilling)) continue;
         std::memcpy(liveTemporaries[slot].name, temporary.c_str(), temporary.size() + 1);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        liveTemporaries[slot].used = 1;
+        liveTemporaries[slot].state.store(slotLive);
         return slot;
     }
     return -1; // not reachable from a handler; the file's own ways out still remove it
@@ -41,8 +44,7 @@ int registerTemporary(const std::string& temporary) {
 
 void unregisterTemporary(int& slot) {
     if (slot < 0) return;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    liveTemporaries[slot].used = 0;
+    liveTemporaries[slot].state.store(slotFree);
     slot = -1;
 }
 
@@ -111,11 +113,11 @@ int beginReplacing(const std::string& path, ReplacingFile& file) {
     sigemptyset(&ending);
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         sigaddset(&ending, signalNumber);
-    ::sigprocmask(SIG_BLOCK, &ending, &earlier);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &earlier);
     int descriptor = createTemporary(path, file.temporary);
     int error = errno;
     if (descriptor >= 0) file.liveSlot = registerTemporary(file.temporary);
-    ::sigprocmask(SIG_SETMASK, &earlier, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &earlier, nullptr);
     if (descriptor < 0) {
         file.temporary.clear();
         return error;
@@ -160,7 +162,7 @@ void abandonReplacing(ReplacingFile& file) {
 
 void removeTemporariesNow() noexcept {
     for (LiveTemporary& live : liveTemporaries)
-        if (live.used) ::unlink(live.name);
+        if (live.state.load() == slotLive) ::unlink(live.name);
 }
 
 std::optional<std::string> replaceFile(const std::string& path, const std::string& bytes) {

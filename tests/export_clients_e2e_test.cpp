@@ -151,7 +151,7 @@ TEST(ExportHostileContent, MboxKeepsItsShapeAndGivesEveryByteBack) {
     std::vector<std::string> messages = mboxMessages(dir.read("out/M0001.mbox"));
     ASSERT_EQ(messages.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const MessageSpec& spec = cases[i].message;
+        const MessageSpec& stored = cases[i].message;
         SCOPED_TRACE(cases[i].what);
         const std::string& mail = messages[i];
         std::size_t headerEnd = mail.find("\n\n");
@@ -162,7 +162,7 @@ TEST(ExportHostileContent, MboxKeepsItsShapeAndGivesEveryByteBack) {
         for (unsigned char byte : header)
             ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7f)) << header;
         EXPECT_EQ(decoding::headerValue(*decoding::field(header, "Subject")),
-                  glyphs(field(spec.subject)));
+                  glyphs(field(stored.subject)));
         std::string from = *decoding::field(header, "From");
         std::string display = from.substr(6, from.rfind(" <") - 6);
         if (display.front() == '"') {
@@ -173,15 +173,15 @@ TEST(ExportHostileContent, MboxKeepsItsShapeAndGivesEveryByteBack) {
         } else {
             display = *decoding::headerValue("X: " + display + "\n");
         }
-        EXPECT_EQ(display, glyphs(field(spec.from)));
+        EXPECT_EQ(display, glyphs(field(stored.from)));
         EXPECT_EQ(decoding::headerValue(*decoding::field(header, "X-Ondrel-Date")),
-                  glyphs(std::string(spec.date)
-                             .append(15 - std::min<std::size_t>(15, spec.date.size()), ' ')
+                  glyphs(std::string(stored.date)
+                             .append(15 - std::min<std::size_t>(15, stored.date.size()), ' ')
                              .substr(0, 15)));
         // The body's lines, one '>' taken from the quoted ones, are the text; then the blank line.
         ASSERT_GE(body.size(), 1u);
         EXPECT_EQ(body.back(), '\n');
-        EXPECT_EQ(decoding::unquoteMboxrd(body.substr(0, body.size() - 1)), textLines(spec.text));
+        EXPECT_EQ(decoding::unquoteMboxrd(body.substr(0, body.size() - 1)), textLines(stored.text));
         for (std::size_t at = body.find("\nFrom "); at != std::string::npos;
              at = body.find("\nFrom ", at + 1))
             ADD_FAILURE() << "an unquoted From line in the body";
@@ -237,18 +237,18 @@ TEST(ExportHostileContent, JsonLinesParseWithJqAndLeadBackToTheStoredBytes) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(std::getline(lines, line));
         json object = json::parse(line);
-        const MessageSpec& spec = c.message;
+        const MessageSpec& stored = c.message;
         EXPECT_EQ(object["conference"], 1);
-        EXPECT_EQ(storedBytes(object["from"]), field(spec.from));
-        EXPECT_EQ(storedBytes(object["to"]), field(spec.to));
-        EXPECT_EQ(storedBytes(object["subject"]), field(spec.subject));
+        EXPECT_EQ(storedBytes(object["from"]), field(stored.from));
+        EXPECT_EQ(storedBytes(object["to"]), field(stored.to));
+        EXPECT_EQ(storedBytes(object["subject"]), field(stored.subject));
         EXPECT_EQ(storedBytes(object["conferenceName"]), "</pre>\"Hostile\" & <script>");
         std::size_t record = &c - cases.data();
-        if (spec.text.find('\0') == std::string::npos) {
-            EXPECT_EQ(storedBytes(decoded[record]), spec.text);
+        if (stored.text.find('\0') == std::string::npos) {
+            EXPECT_EQ(storedBytes(decoded[record]), stored.text);
             EXPECT_FALSE(object.contains("textBase64"));
         } else {
-            EXPECT_EQ(decoding::base64(object["textBase64"].get<std::string>()), spec.text);
+            EXPECT_EQ(decoding::base64(object["textBase64"].get<std::string>()), stored.text);
         }
     }
     EXPECT_FALSE(std::getline(lines, line));

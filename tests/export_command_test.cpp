@@ -128,6 +128,22 @@ TEST(ExportCommand, ReadsTheBaseOfTheConfigurationOrTheOneGiven) {
     EXPECT_EQ(configured.err, "veyomr-export: 2 messages of 2 conferences\n");
     EXPECT_NE(configured.out.find("\"text\":\"second\\n\""), std::string::npos);
 
+    // Every conference on standard output, one after another, each message saying its own.
+    BaseSpec two = smallBase();
+    two.conferences[1].messages = {MessageSpec{9, "Cy", "All", "Later"}};
+    writeBoard(dir, two);
+    RunResult mail = runExport(dir.path, "mbox -");
+    EXPECT_EQ(mail.status, 0) << mail.err;
+    std::size_t first = mail.out.find("X-Conference: 1 Chat\n");
+    std::size_t second = mail.out.find("X-Conference: 1 Chat\n", first + 1);
+    std::size_t third = mail.out.find("X-Conference: 2 Quiet\n");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_LT(second, third);
+    EXPECT_EQ(mail.out.substr(0, 5), "From ");
+    EXPECT_EQ(mail.out.find('\r'), std::string::npos); // LF line ends only
+    writeBoard(dir, smallBase());
+
     fs::create_directories(dir.path / "elsewhere");
     RunResult given = runExport(dir.path / "elsewhere",
                                 "json out.json --base ../base --conference=1 --find='CAF\xC3\x89'");

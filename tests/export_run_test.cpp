@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -333,6 +334,52 @@ TEST(ExportRun, HtmlWithASearchLinksOnlyTheMessagesKept) {
     EXPECT_EQ(fourth.find("In reply to"), std::string::npos);
     EXPECT_TRUE(hasLink(fourth, "message-5.html", "Next"));
     EXPECT_NE(page(site, "index.html").find("<th class=\"n\">Found</th>"), std::string::npos);
+}
+
+// Conferences are written side by side: each gets all its pages and the counts add up, and a
+// board file that fails stops them all, with that file's error and no temporary left.
+TEST(ExportRun, HtmlWritesTheConferencesSideBySide) {
+    BoardDir board("html-conferences");
+    BaseSpec base;
+    for (int c = 1; c <= 12; ++c) {
+        std::vector<MessageSpec> messages;
+        for (int number = 1; number <= 30 * c; ++number)
+            messages.push_back(message(number, number > 1 ? number - 1 : 0));
+        messages[0].from = std::string(61, 'F');
+        base.conferences.push_back(conferenceOf("Conference " + std::to_string(c), messages));
+    }
+    Exported result = exportBase(board, base, ExportFormat::html, "site");
+    EXPECT_EQ(result.summary.messages, 30 * (12 * 13 / 2));
+    EXPECT_EQ(result.summary.broken.fieldsWithoutNul, 12);
+    std::string index = page(result.out, "index.html");
+    for (int c = 1; c <= 12; ++c) {
+        std::string name = "conference-" + std::to_string(c);
+        EXPECT_TRUE(hasLink(index, name + ".html", "Conference " + std::to_string(c)));
+        std::size_t pages = 0;
+        for (const auto& entry : fs::directory_iterator(result.out / name)) {
+            (void)entry;
+            ++pages;
+        }
+        EXPECT_EQ(pages, static_cast<std::size_t>(30 * c)) << name;
+    }
+
+    // A file where conference 7's directory of pages goes.
+    fs::create_directories(board.path / "broken-site");
+    std::ofstream(board.path / "broken-site/conference-7") << "in the way";
+    ExportRun run;
+    run.options.format = ExportFormat::html;
+    run.options.destination = (board.path / "broken-site").string();
+    run.messageBaseDir = (board.path / "base").string() + "/";
+    Progress progress;
+    try {
+        runExport(run, progress);
+        ADD_FAILURE() << "the export went through";
+    } catch (const FileError& error) {
+        EXPECT_EQ(fs::path(error.path).filename(), "conference-7");
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(board.path / "broken-site"))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_FALSE(fs::exists(board.path / "broken-site/index.html"));
 }
 
 TEST(ExportDestination, MayNotLieInsideTheMessageBaseDirectory) {

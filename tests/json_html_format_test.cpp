@@ -197,12 +197,13 @@ TEST(HtmlFormat, QuoteColourIsTheReadersRule) {
 // The header box's text is the reader's: the same labels, values and frame in the same columns,
 // and the same colours, left of the flags (whose labels the reader adds its session's marks to).
 TEST(HtmlFormat, HeaderBoxIsTheReadersBox) {
-    MessageSpec spec{311, "Jerry Dunmore", "Dana Whitlock", std::string(61, 'S'), "10-04-26 07:52"};
-    spec.replyTo = 310;
-    spec.flags = isPrivateFlag;
+    MessageSpec stored{311, "Jerry Dunmore", "Dana Whitlock", std::string(61, 'S'),
+                       "10-04-26 07:52"};
+    stored.replyTo = 310;
+    stored.flags = isPrivateFlag;
     BaseSpec base;
     base.conferences.push_back(ConferenceSpec{"Sysop's Lounge"});
-    base.conferences[0].messages = {MessageSpec{310, "Dana"}, spec};
+    base.conferences[0].messages = {MessageSpec{310, "Dana"}, stored};
     ReaderRun reader("header-box", base);
     reader.read(2);
 
