@@ -16,122 +16,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_board.h"
 #include "find/find_text.h"
-#include "tools/base_builder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace benchboard;
 
 constexpr int conferenceCount = 8;
 constexpr int rounds = 3;
 constexpr const char* absentQuery = "Zyzzyva";
-
-fs::path scratchDirectory(int argc, char** argv) {
-    if (argc > 1) return fs::path(argv[1]) / "export";
-    std::string pattern = (fs::temp_directory_path() / "export-bench-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-}
-
-// 64 MiB of board-like text: lines of words up to 72 columns, quoted lines, now and then an
-// accented letter, and a box-line signature every thirty lines or so; CR line ends. Messages
-// are slices of it.
-std::string textPool() {
-    static const char* const words[] = {
-        "the",    "modem",  "board",  "baud",  "sysop", "call", "line", "init",  "string",
-        "door",   "game",   "upload", "files", "night", "node", "echo", "mail",  "reply",
-        "thanks", "anyone", "know",   "how",   "to",    "set",  "up",   "a",     "new",
-        "and",    "of",     "is",     "it",    "for",   "with", "that", "14400", "v.42bis"};
-    std::mt19937 random(42);
-    std::string pool;
-    pool.reserve(64 << 20);
-    while (pool.size() < (64u << 20)) {
-        std::string line = random() % 7 == 0 ? "> " : "";
-        if (random() % 30 == 0) line += std::string(40, '\xC4');
-        while (line.size() < 60)
-            line +=
-                std::string(random() % 200 == 0 ? "caf\x82" : words[random() % std::size(words)]) +
-                " ";
-        pool += line + "\r";
-    }
-    return pool;
-}
-
-struct Board {
-    fs::path dir;
-    std::int64_t textBytes = 0;
-    int messages = 0;
-};
-
-// Conferences of messages of 1 to 7 KB, the texts one after another in each text file.
-Board writeBoard(const fs::path& dir, std::int64_t totalTextBytes) {
-    Board board{dir};
-    fs::create_directories(dir);
-    std::string pool = textPool();
-    std::mt19937 random(7);
-    std::ofstream conferences(dir / "MCONF.DAT", std::ios::binary);
-    std::size_t poolAt = 0;
-    for (int c = 1; c <= conferenceCount; ++c) {
-        ConferenceSpec conference{"Conference " + std::to_string(c)};
-        conferences << encodeConferenceRecord(conference);
-        char stem[16];
-        std::snprintf(stem, sizeof stem, "M%04d", c);
-        std::ofstream headers(dir / (std::string(stem) + ".HDR"), std::ios::binary);
-        std::ofstream texts(dir / (std::string(stem) + ".TXT"), std::ios::binary);
-        std::int64_t offset = 0;
-        for (int number = 1; offset < totalTextBytes / conferenceCount; ++number) {
-            std::size_t length = 1024 + random() % (6 * 1024);
-            if (poolAt + length > pool.size()) poolAt = 0;
-            std::size_t end = pool.rfind('\r', poolAt + length);
-            if (end == std::string::npos || end < poolAt) end = poolAt + length - 1;
-            std::string_view text(pool.data() + poolAt, end + 1 - poolAt);
-            poolAt = end + 1;
-            MessageSpec message{number,
-                                "Writer " + std::to_string(number % 97),
-                                "All",
-                                "Subject " + std::to_string(number / 3),
-                                "12-22-26 14:30",
-                                number % 3 == 0 ? number - 1 : 0};
-            headers << encodeHeaderRecord(message, static_cast<std::int32_t>(offset),
-                                          static_cast<std::int32_t>(text.size()));
-            texts.write(text.data(), static_cast<std::streamsize>(text.size()));
-            offset += static_cast<std::int64_t>(text.size());
-            ++board.messages;
-        }
-        board.textBytes += offset;
-    }
-    return board;
-}
-
-struct Run {
-    double seconds = 0;
-    long peakKib = 0;
-    int status = -1;
-};
-
-Run runCommand(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    auto start = Clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    Run run;
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.peakKib = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string boardFiles(const Board& board) {
     std::string files;
@@ -200,13 +94,13 @@ void printRatio(const char* name, double seconds, double baseline) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path dir = scratchDirectory(argc, argv);
+    fs::path dir = scratchDirectory(argc, argv, "export");
     if (dir.empty()) return 1;
     std::int64_t megabytes = argc > 2 ? std::atoll(argv[2]) : 500;
     fs::path self = fs::canonical("/proc/self/exe");
     std::string exporter = (self.parent_path().parent_path() / "veyomr-export").string();
 
-    Board board = writeBoard(dir / "board", megabytes << 20);
+    Board board = writeBoard(dir / "board", megabytes << 20, conferenceCount);
     std::printf("bench export board: %d messages, %.0f MB of text in %d conferences\n",
                 board.messages, static_cast<double>(board.textBytes) / 1e6, conferenceCount);
     long peakKib = 0;

@@ -19,7 +19,5 @@ inline constexpr Colour counterTab{15, 1};
 // The reader.
 inline constexpr Colour boxLabel{7, 0};
 inline constexpr Colour boxValue{14, 0};
-inline constexpr int quotedTextFg = 15;
-inline constexpr int textFg = 11;
 
 } // namespace colour

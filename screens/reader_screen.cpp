@@ -4,6 +4,7 @@
 
 #include "console/glyphs.h"
 #include "console/screen_kit.h"
+#include "formats/quote_colour.h"
 #include "msgbase/message_text.h"
 #include "screens/colours.h"
 #include "screens/message_text_load.h"
@@ -128,12 +129,7 @@ void setFirstPage(MessageView& view) {
 } // namespace
 
 int quoteColour(std::string_view line) {
-    std::string_view head6 = line.substr(0, 6);
-    std::string_view head3 = line.substr(0, 3);
-    if (head6.find('>') != std::string_view::npos)
-        return head3.find('<') == std::string_view::npos ? colour::quotedTextFg : colour::textFg;
-    if (head6.find('}') != std::string_view::npos) return colour::quotedTextFg;
-    return colour::textFg;
+    return quoteLineColour(line);
 }
 
 std::optional<MessageView> readMessage(Console& console, const RunState& state,
