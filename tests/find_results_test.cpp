@@ -244,3 +244,19 @@ TEST(FindResults, F1AndQuestionMarkShowTheirWindowsAndAnyKeyClosesThem) {
         EXPECT_EQ(r.console.pages[1], list);
     }
 }
+
+// A board file that cannot be read during the search ends the program with its one line, as
+// every failing board file does.
+TEST(FindResults, ABoardFileThatCannotBeReadEndsTheSearchWithItsLine) {
+    ResultsRun r;
+    r.backend.then([&] {
+        std::filesystem::remove(r.board.path / "M0002.TXT");
+        std::filesystem::create_directory(r.board.path / "M0002.TXT");
+    });
+    r.press(findKeys("modem"));
+    r.startOn();
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.status, 1);
+    ASSERT_TRUE(r.backend.failure.has_value());
+    EXPECT_EQ(*r.backend.failure, "veyomr: " + r.board.prefix() + "M0002.TXT: Is a directory");
+}

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/terminal_text.h"
+#include "console/utf8.h"
 #include "formats/html_pages.h"
 #include "formats/json_message.h"
 #include "formats/mail_header.h"
