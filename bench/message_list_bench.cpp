@@ -45,6 +45,7 @@ void enterConference(const std::string& prefix) {
     paintBackground(console);
     RunState state;
     state.messageBaseDir = prefix;
+    state.conferenceNumber = 1;
     state.startNumber = state.highestRead = 1000 + messageCount / 2;
     try {
         runMessageList(console, state);

@@ -33,7 +33,7 @@ bool readMarked(FindResults& results, const FoundMessage& found) {
 void drawPage(Console& console, const RunState& state, FindResults& results) {
     std::vector<FoundRow> rows =
         readFoundRows(state.messageBaseDir, results.found, results.position);
-    int first = (results.position.page - 1) * listPageRows;
+    auto first = static_cast<std::size_t>(results.position.page - 1) * listPageRows;
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows[row].read = readMarked(results, results.found[first + row]);
     drawFoundPage(console, rows, results.position);

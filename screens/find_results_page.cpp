@@ -49,9 +49,9 @@ std::vector<FoundRow> readFoundRows(const BoardDirectory& board,
                                     const ListPosition& position) {
     std::vector<FoundRow> rows;
     std::map<int, HeaderFile> headerFiles; // a page's rows lie in a few conferences
-    int first = (position.page - 1) * listPageRows;
-    for (int row = 0; row < rowsOnPage(position); ++row) {
-        const FoundMessage& at = found[static_cast<std::size_t>(first + row)];
+    auto first = static_cast<std::size_t>(position.page - 1) * listPageRows;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(rowsOnPage(position)); ++row) {
+        const FoundMessage& at = found[first + row];
         auto file = headerFiles.find(at.conferenceNumber);
         if (file == headerFiles.end())
             file =
