@@ -20,7 +20,7 @@ namespace {
 
 struct Reader {
     Console& console;
-    const RunState& state;
+    RunState& state;
     const Reading& reading;
     int readerIndex;
     MessageView view;
@@ -63,35 +63,13 @@ NextScreen movePrevious(Reader& reader) {
     return NextScreen::stay;
 }
 
-// Pages are fixed blocks of fifteen lines; each turn says whether the page changed and must be
-// drawn.
-bool pageDown(MessageView& view) {
-    if (view.bottomLine == view.lineCount() || view.textPage == view.textPageCount) return false;
-    ++view.textPage;
-    view.topLine = view.bottomLine + 1;
-    view.bottomLine = std::min(view.topLine + textPageLines - 1, view.lineCount());
-    return true;
-}
-
-bool pageUp(MessageView& view) {
-    if (view.textPage == 1) return false;
-    --view.textPage;
-    view.bottomLine = view.topLine - 1;
-    view.topLine = view.bottomLine - (textPageLines - 1);
-    if (view.topLine < 1) {
-        view.topLine = 1;
-        view.bottomLine = textPageLines;
-    }
-    return true;
-}
-
-void turnPage(Reader& reader, bool (*turn)(MessageView&)) {
-    if (turn(reader.view)) drawTextPage(reader.console, reader.view);
+void turnPage(Reader& reader, bool (*turn)(TextPages&)) {
+    if (turn(reader.view.pages)) drawTextPage(reader.console, reader.view);
 }
 
 // Enter pages down, and on the last page goes on to the next message.
 NextScreen enterKey(Reader& reader) {
-    if (!pageDown(reader.view)) return moveNext(reader);
+    if (!pageDown(reader.view.pages)) return moveNext(reader);
     drawTextPage(reader.console, reader.view);
     return NextScreen::stay;
 }
@@ -154,6 +132,8 @@ NextScreen command(Reader& reader, const Key& key) {
         searchMarked(reader, SearchDirection::forward);
     } else if (key == "<") {
         searchMarked(reader, SearchDirection::backward);
+    } else if (key == plainKey('w')) {
+        toggleWrapping(reader.console, reader.state, reader.view);
     } else if (key == keyAltS) {
         saveMessage(reader.console, reader.view, reader.conference().index);
     } else if (key == keyAltG) {
@@ -228,7 +208,7 @@ NextScreen readUntilExit(Reader& reader) {
 
 } // namespace
 
-NextScreen runReader(Console& console, const RunState& state, const Reading& reading) {
+NextScreen runReader(Console& console, RunState& state, const Reading& reading) {
     Reader reader{console, state, reading, reading.firstIndex, {}, {}};
     NextScreen next = readUntilExit(reader);
     if (next == NextScreen::stay) return NextScreen::stay;

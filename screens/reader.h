@@ -23,4 +23,4 @@ struct Reading {
 // stops the first message's long text with Esc nothing was shown: the answer is
 // NextScreen::stay and nothing is written. A signal, a lost terminal or a board file that can no
 // longer be read ends it with the pointer of the messages shown written first, when it can be.
-NextScreen runReader(Console& console, const RunState& state, const Reading& reading);
+NextScreen runReader(Console& console, RunState& state, const Reading& reading);
