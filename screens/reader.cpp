@@ -134,6 +134,11 @@ NextScreen command(Reader& reader, const Key& key) {
         searchMarked(reader, SearchDirection::backward);
     } else if (key == plainKey('w')) {
         toggleWrapping(reader.console, reader.state, reader.view);
+    } else if (key == plainKey('[')) {
+        moveOrBeep(reader, findMessageReplied(reader.conference().index, reader.view.replyTo));
+    } else if (key == plainKey(']')) {
+        moveOrBeep(reader, findFirstReply(reader.conference().headers, reader.count(),
+                                          reader.readerIndex, reader.view.messageNumber));
     } else if (key == keyAltS) {
         saveMessage(reader.console, reader.view, reader.conference().index);
     } else if (key == keyAltG) {
