@@ -168,8 +168,7 @@ std::set<std::string> readmeCodeSpans(const std::string& readme, const std::stri
 } // namespace
 
 TEST(KeyTable, EachKeyWindowListsItsRowsOfTheTableInOrder) {
-    // The keys from the start to the screen, then the one that opens the window. A window of
-    // further keys joins with its own row here.
+    // The keys from the start to the screen, then the one that opens the window.
     struct Case {
         KeyScreen screen;
         KeyWindow window;
@@ -178,9 +177,12 @@ TEST(KeyTable, EachKeyWindowListsItsRowsOfTheTableInOrder) {
         {KeyScreen::conferenceList, KeyWindow::f1, {keyF1}},
         {KeyScreen::messageList, KeyWindow::f1, {keyEnter, keyF1}},
         {KeyScreen::reader, KeyWindow::f1, {keyEnter, keyEnter, keyF1}},
+        {KeyScreen::conferenceList, KeyWindow::further, {plainKey('?')}},
+        {KeyScreen::messageList, KeyWindow::further, {keyEnter, plainKey('?')}},
+        {KeyScreen::reader, KeyWindow::further, {keyEnter, keyEnter, plainKey('?')}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(screenTitle(c.screen));
+        SCOPED_TRACE(screenTitle(c.screen) + (c.window == KeyWindow::f1 ? ", F1" : ", ?"));
         BoardDir board("conference-of-two-messages");
         ProgramRun p;
         for (const Key& key : c.keys)
