@@ -198,11 +198,14 @@ TEST(SaveMarked, RecordsTheFileNoLongerHoldsAreSavedAsTheReaderShowsThem) {
     l.backend.then([&] { fs::resize_file(l.board.path / "M0001.HDR", 2 * headerRecordSize); });
     l.save("GONE");
     l.enter();
-    std::string vanished = std::string(73, '=') + crlf + "<PUBLIC> " + crlf +
-                           std::string(73, '=') + crlf + "Number  : 0 of    104        Date: " +
-                           std::string(15, '\0') + crlf + "Confer  : General chat" + crlf +
-                           "From    : " + crlf + "To      : " + crlf + "Subject : " + crlf +
-                           std::string(73, '-') + crlf + std::string(73, '=') + crlf;
+    const std::string rule(73, '=');
+    std::string vanished;
+    for (const std::string& line :
+         {rule, std::string("<PUBLIC> "), rule,
+          "Number  : 0 of    104        Date: " + std::string(15, '\0'),
+          std::string("Confer  : General chat"), std::string("From    : "),
+          std::string("To      : "), std::string("Subject : "), std::string(73, '-'), rule})
+        vanished += line + crlf;
     EXPECT_EQ(l.board.read("GONE.OMR"), vanished + vanished);
 }
 
@@ -248,7 +251,8 @@ TEST(SaveMarked, StoppingALongTextStopsTheSave) {
     l.mark(2);
     l.backend.then([&] { l.backend.steadyStepMs = 600; }); // the list is up: reads are slow
     l.save("HUGE");
-    l.backend.then([&] { noticeShown = l.shownText(12).find("Loading Message Text") != std::string::npos; });
+    l.backend.then(
+        [&] { noticeShown = l.shownText(12).find("Loading Message Text") != std::string::npos; });
     l.backend.press(keyEsc);
     l.enter();
     EXPECT_TRUE(noticeShown);
