@@ -195,7 +195,8 @@ TEST(SaveMarked, RecordsTheFileNoLongerHoldsAreSavedAsTheReaderShowsThem) {
     ListSave l("four-messages-cut-to-two", fourMessages());
     l.mark(3);
     l.mark(4);
-    l.backend.then([&] { fs::resize_file(l.board.path / "M0001.HDR", 2 * headerRecordSize); });
+    l.backend.then(
+        [&] { fs::resize_file(l.board.path / "M0001.HDR", std::uintmax_t{2} * headerRecordSize); });
     l.save("GONE");
     l.enter();
     const std::string rule(73, '=');
