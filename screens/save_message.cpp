@@ -45,7 +45,7 @@ void saveUnderTypedName(Console& console, const std::function<int(ReplacingFile&
         ReplacingFile file;
         int error = beginReplacing(cp437ToUtf8(typed) + savedExtension, file);
         if (error == 0) error = write(file);
-        if (error == saveStopped) return; // the file goes with its temporary name
+        if (error == saveStopped) return; // the temporary goes with `file`
         if (error == 0) error = commitReplacing(file);
         if (error != 0) failure = std::string(std::strerror(error));
     }
