@@ -1,6 +1,7 @@
 // "+" in the reader with no later match, from record 1 of a conference of 32,767 messages: the
-// search reads every header record after the message once. Timed beside the cheapest way to read
-// the same file, plain reads of 1 MiB, in the same run.
+// search reads every header record after the message once. "]" there finds no reply either and
+// reads the same records. Each is timed beside the cheapest way to read the same file, plain
+// reads of 1 MiB, in the same run.
 //   usage: subject_search_bench [scratch-dir]
 #include <algorithm>
 #include <chrono>
@@ -54,9 +55,9 @@ double plainReadSeconds(const fs::path& file) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Enters the reader on record 1, then times the "+" key alone: from the wait that takes it to
-// the next wait, when the search has beeped.
-double plusSeconds(const std::string& prefix) {
+// Enters the reader on record 1, then times `key` alone: from the wait that takes it to the next
+// wait, when the search has beeped.
+double searchSeconds(const std::string& prefix, const Key& key) {
     HeadlessBackend backend;
     Console console = makeConsole(backend);
     RunState state;
@@ -74,7 +75,7 @@ double plusSeconds(const std::string& prefix) {
 
     Clock::time_point start, end;
     backend.then([&] { start = Clock::now(); });
-    backend.press("+");
+    backend.press(key);
     backend.then([&] { end = Clock::now(); });
     backend.press(keyEsc);
     std::int32_t highestRead = 0;
@@ -95,13 +96,16 @@ int main(int argc, char** argv) {
 
     // Both start from a file already in the page cache; the best of several rounds of each.
     plainReadSeconds(headerPath);
-    double plus = 1e9, plain = 1e9;
+    double plus = 1e9, reply = 1e9, plain = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        plus = std::min(plus, plusSeconds(prefix));
+        plus = std::min(plus, searchSeconds(prefix, "+"));
+        reply = std::min(reply, searchSeconds(prefix, "]"));
         plain = std::min(plain, plainReadSeconds(headerPath));
     }
     if (argc <= 1) fs::remove_all(dir);
     std::printf("bench subject_search: %.2f ms (baseline %.2f ms, ratio %.2f)\n", plus * 1000,
                 plain * 1000, plus / plain);
+    std::printf("bench reply_search: %.2f ms (baseline %.2f ms, ratio %.2f)\n", reply * 1000,
+                plain * 1000, reply / plain);
     return 0;
 }

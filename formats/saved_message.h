@@ -15,6 +15,7 @@ struct ShownMessage {
     std::string messageDate; // all 15 bytes, exactly as stored
     std::int32_t messageNumber = 0;
     std::string numberText;
+    std::int32_t replyTo = 0; // the number it answers, 0 for none
     bool hasReplyTo = false;
     std::string replyToText; // only when hasReplyTo
     bool echoed = false, hasReplies = false, isPrivate = false;

@@ -82,6 +82,11 @@ std::int32_t decodeMessageNumber(std::string_view record) {
     return decodeLong(record, messageNumberOffset);
 }
 
+std::int32_t decodeReplyTo(std::string_view record) {
+    if (record.size() < replyToOffset + 4) return 0;
+    return decodeLong(record, replyToOffset);
+}
+
 std::string_view decodeSubjectValue(std::string_view record) {
     if (record.size() < subjectOffset + textFieldSize) return {};
     std::string_view field = record.substr(subjectOffset, textFieldSize);

@@ -75,6 +75,10 @@ void readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount,
 // decoding the rest; 0 when the bytes stop short of it.
 std::int32_t decodeMessageNumber(std::string_view record);
 
+// The number a record answers, as decodeHeaderRecord would give it; 0 when the bytes stop short
+// of it. The search for replies reads it from thousands of records.
+std::int32_t decodeReplyTo(std::string_view record);
+
 // The subject's value (as fieldValue gives it) within one record's bytes, without copying; empty
 // when the bytes stop short of the field. The subject search compares thousands of these.
 std::string_view decodeSubjectValue(std::string_view record);

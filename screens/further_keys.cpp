@@ -2,17 +2,24 @@
 
 namespace {
 
-constexpr int windowTop = 6;
+// The rows above the status line; a window sits in their middle, however many keys it lists.
+constexpr int rowsAboveStatus = 23;
 constexpr int windowLeft = 17;
 constexpr int windowWidth = 45;
 constexpr int titleColumn = 33;
 constexpr const char* title = " More Keys ";
 
 HelpWindow furtherKeysWindow(std::vector<HelpLine> lines) {
-    return HelpWindow{windowTop,      static_cast<int>(lines.size()),
-                      windowLeft,     windowWidth,
-                      titleColumn,    title,
-                      windowLeft + 2, std::move(lines)};
+    int height = static_cast<int>(lines.size());
+    int frameRows = height + 2;
+    return HelpWindow{1 + (rowsAboveStatus - frameRows) / 2,
+                      height,
+                      windowLeft,
+                      windowWidth,
+                      titleColumn,
+                      title,
+                      windowLeft + 2,
+                      std::move(lines)};
 }
 
 } // namespace
@@ -30,6 +37,8 @@ const HelpWindow messageListFurtherKeys = furtherKeysWindow({
     {"(  n  ) ", "Find the same text again"},
     {"( F3  ) ", "Find the same text again"},
     {"(  N  ) ", "Find the same text backwards"},
+    {"SAVE"},
+    {"(  s  ) ", "Save the marked messages to disk"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},
 });
@@ -40,6 +49,11 @@ const HelpWindow readerFurtherKeys = furtherKeysWindow({
     {"(  n  ) ", "Next message found"},
     {"( F3  ) ", "Next message found"},
     {"(  N  ) ", "Previous message found"},
+    {"TEXT"},
+    {"(  w  ) ", "Wrap long lines, or cut them again"},
+    {"THREAD"},
+    {"(  [  ) ", "The message this one replies to"},
+    {"(  ]  ) ", "The first later reply to this one"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},
 });

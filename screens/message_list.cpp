@@ -15,6 +15,7 @@
 #include "screens/message_list_help.h"
 #include "screens/message_list_page.h"
 #include "screens/reader.h"
+#include "screens/save_marked.h"
 
 namespace {
 
@@ -187,6 +188,8 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
             next = goToNumber(console, state, conference);
         } else if (key == keyAltD) {
             dropToShell(console);
+        } else if (key == plainKey('s')) {
+            saveMarkedMessages(console, state, conference);
         } else {
             int previousRow = conference.position.row;
             drawMove(console, conference, previousRow, moveForKey(key, conference.position));

@@ -72,35 +72,13 @@ NextScreen movePrevious(Reader& reader) {
     return NextScreen::stay;
 }
 
-// Pages are fixed blocks of fifteen lines; each turn says whether the page changed and must be
-// drawn.
-bool pageDown(MessageView& view) {
-    if (view.bottomLine == view.lineCount() || view.textPage == view.textPageCount) return false;
-    ++view.textPage;
-    view.topLine = view.bottomLine + 1;
-    view.bottomLine = std::min(view.topLine + textPageLines - 1, view.lineCount());
-    return true;
-}
-
-bool pageUp(MessageView& view) {
-    if (view.textPage == 1) return false;
-    --view.textPage;
-    view.bottomLine = view.topLine - 1;
-    view.topLine = view.bottomLine - (textPageLines - 1);
-    if (view.topLine < 1) {
-        view.topLine = 1;
-        view.bottomLine = textPageLines;
-    }
-    return true;
-}
-
-void turnPage(Reader& reader, bool (*turn)(MessageView&)) {
-    if (turn(reader.view)) drawTextPage(reader.console, reader.view);
+void turnPage(Reader& reader, bool (*turn)(TextPages&)) {
+    if (turn(reader.view.pages)) drawTextPage(reader.console, reader.view);
 }
 
 // Enter pages down, and on the last page goes on to the next message.
 NextScreen enterKey(Reader& reader) {
-    if (!pageDown(reader.view)) return moveNext(reader);
+    if (!pageDown(reader.view.pages)) return moveNext(reader);
     drawTextPage(reader.console, reader.view);
     return NextScreen::stay;
 }
@@ -207,6 +185,13 @@ NextScreen command(Reader& reader, const Key& key) {
         searchMarked(reader, SearchDirection::forward);
     } else if (key == "<") {
         searchMarked(reader, SearchDirection::backward);
+    } else if (key == plainKey('w')) {
+        toggleWrapping(reader.console, reader.state, reader.view);
+    } else if (key == plainKey('[')) {
+        moveOrBeep(reader, findMessageReplied(reader.conference().index, reader.view.replyTo));
+    } else if (key == plainKey(']')) {
+        moveOrBeep(reader, findFirstReply(reader.conference().headers, reader.count(),
+                                          reader.readerIndex, reader.view.messageNumber));
     } else if (key == keyAltS) {
         saveMessage(reader.console, reader.view, reader.conference().index);
     } else if (key == keyAltG) {

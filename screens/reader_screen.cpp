@@ -1,13 +1,14 @@
 #include "screens/reader_screen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "formats/quote_colour.h"
 #include "msgbase/message_text.h"
 #include "screens/colours.h"
-#include "screens/message_text_load.h"
+#include "screens/message_read.h"
 
 namespace {
 
@@ -25,18 +26,12 @@ constexpr int valueColumn = 10;
 constexpr int flagLabelColumn = 69;
 constexpr int flagValueColumn = 80;
 constexpr int separatorRow = 8;
-constexpr int lastTextRow = firstTextRow + textPageLines - 1;
-constexpr std::size_t nameUncutLength = 30;
+constexpr int lastTextRow = firstTextRow + textPageRows - 1;
 
 const char* const boxLabels[boxRows] = {
     "Area   :", "Date   :", "From   :", "To     :", "Subject:", "Number :", "Status :"};
 const char* const flagLabels[boxRows] = {"Read     :", "Marked   :", "Echoed   :", "Replies  :",
                                          "Received :", "Deleted  :", "Permanent:"};
-
-HeaderFile reopenHeaderFile(const RunState& state, OpenConference& conference) {
-    closeHeaderFile(conference.headers);
-    return openHeaderFile(state.messageBaseDir, conference.index.conferenceNumber);
-}
 
 void drawBoxFrame(Console& console) {
     for (int row = 1; row <= boxRows; ++row)
@@ -88,44 +83,6 @@ void drawBoxValues(Console& console, const OpenConference& conference, const Mes
     }
 }
 
-// How the header box cuts a sender, addressee or subject field: at its first CR if it has one,
-// else at its first NUL, else to `uncutLength` bytes (30 for the names, the whole 61 for the
-// subject).
-std::string cutHeaderText(const TextField& field, std::size_t uncutLength) {
-    auto cr = std::find(field.begin(), field.end(), '\r');
-    if (cr != field.end()) return std::string(field.begin(), cr);
-    auto nul = std::find(field.begin(), field.end(), '\0');
-    if (nul != field.end()) return std::string(field.begin(), nul);
-    return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(uncutLength));
-}
-
-MessageView viewOf(const MessageHeader& header, std::uint8_t statusFlags) {
-    MessageView view;
-    view.fromText = cutHeaderText(header.fromName, nameUncutLength);
-    view.toText = cutHeaderText(header.toName, nameUncutLength);
-    view.subjectText = cutHeaderText(header.subject, textFieldSize);
-    view.messageDate = header.dateStamp;
-    view.messageNumber = header.messageNumber;
-    view.numberText = std::to_string(header.messageNumber);
-    view.hasReplyTo = header.replyTo != 0;
-    if (view.hasReplyTo) view.replyToText = std::to_string(header.replyTo);
-    view.echoed = (statusFlags & echoedFlag) != 0;
-    view.hasReplies = (statusFlags & hasRepliesFlag) != 0;
-    view.isPrivate = (statusFlags & isPrivateFlag) != 0;
-    view.deleted = (statusFlags & deletedFlag) != 0;
-    view.received = (statusFlags & receivedFlag) != 0;
-    view.permanent = (statusFlags & permanentFlag) != 0;
-    return view;
-}
-
-void setFirstPage(MessageView& view) {
-    int lines = view.lineCount();
-    view.textPageCount = (lines + textPageLines - 1) / textPageLines;
-    view.textPage = 1;
-    view.topLine = 1;
-    view.bottomLine = std::min(lines, textPageLines);
-}
-
 } // namespace
 
 int quoteColour(std::string_view line) {
@@ -134,20 +91,10 @@ int quoteColour(std::string_view line) {
 
 std::optional<MessageView> readMessage(Console& console, const RunState& state,
                                        OpenConference& conference, int readerIndex) {
-    // The status byte is read on its own before the record, each through a fresh open, so the
-    // flags shown are the ones on disk now even while the board rewrites the file.
-    conference.headers = reopenHeaderFile(state, conference);
-    std::uint8_t statusFlags = readStatusFlags(conference.headers, readerIndex);
-    conference.headers = reopenHeaderFile(state, conference);
-    MessageHeader header = readHeader(conference.headers, readerIndex);
-
-    MessageView view = viewOf(header, statusFlags);
-    std::optional<MessageLines> lines =
-        loadMessageText(console, state.messageBaseDir, conference.index.conferenceNumber, header);
-    if (!lines) return std::nullopt;
-    view.lines = std::move(*lines);
-    setFirstPage(view);
-    return view;
+    std::optional<ShownMessage> shown = readShownMessage(console, state, conference, readerIndex);
+    if (!shown) return std::nullopt;
+    TextPages pages = firstTextPage(layOutRows(shown->lines, state.wrapLongLines));
+    return MessageView{std::move(*shown), std::move(pages)};
 }
 
 void drawMessage(Console& console, const RunState& state, const OpenConference& conference,
@@ -163,10 +110,17 @@ void drawMessage(Console& console, const RunState& state, const OpenConference& 
 void drawTextPage(Console& console, const MessageView& view) {
     for (int row = firstTextRow; row <= lastTextRow; ++row)
         writeRepeated(console, row, 1, ' ', screenColumns, colour::blank);
-    for (int line = view.topLine; line <= view.bottomLine; ++line) {
-        std::string_view text = view.lines.line(line);
-        // Lines are never wrapped: what lies past column 80 is cut by the screen's edge.
-        int row = firstTextRow + line - view.topLine;
-        writeText(console, row, 1, text.substr(0, screenColumns), Colour{quoteColour(text), 0});
+    const TextPages& pages = view.pages;
+    for (int row = pages.topRow; row <= pages.bottomRow; ++row) {
+        RowText shown = rowText(pages.rows, view.lines, row);
+        // Every row of a line has the line's colour: a quote stays a quote when it wraps.
+        writeText(console, firstTextRow + row - pages.topRow, 1, shown.cells,
+                  Colour{quoteColour(view.lines.line(shown.line)), 0});
     }
+}
+
+void toggleWrapping(Console& console, RunState& state, MessageView& view) {
+    state.wrapLongLines = !state.wrapLongLines;
+    layOutAgain(view.pages, view.lines, state.wrapLongLines);
+    drawTextPage(console, view);
 }

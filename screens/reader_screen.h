@@ -9,34 +9,25 @@
 #include "console/keys.h"
 #include "console/page.h"
 #include "formats/saved_message.h"
-#include "msgbase/header_file.h"
-#include "msgbase/message_text.h"
 #include "screens/open_conference.h"
 #include "screens/run_state.h"
+#include "screens/text_pages.h"
 
-inline constexpr int textPageLines = 15;
 inline constexpr int firstTextRow = 9;
 
 // The message on screen, worked out once when it is opened (the values the save command
 // writes), and where its text stands.
 struct MessageView : ShownMessage {
-    // Pages are fixed blocks of fifteen lines; bottomLine is 0 when there is no line.
-    int textPageCount = 0;
-    int textPage = 1;
-    int topLine = 1;
-    int bottomLine = 0;
-
-    int lineCount() const { return lines.lineCount(); }
+    TextPages pages;
 };
 
 // The quote colour of a text line: 15 for a line with ">" or "}" among its first six characters
 // (a ">" only when no "<" stands among the first three), 11 otherwise.
 int quoteColour(std::string_view line);
 
-// Reads record `readerIndex` (status byte first, each through a fresh open of the header file)
-// and its text, set on its first page. A text too long to read at once is read under a notice
-// that shows how far it has got; nothing comes back when the user stopped it with Esc, and the
-// screen is then as it was. A text too large for memory is a file error of the text file.
+// Reads record `readerIndex` as readShownMessage does (nothing when the user stopped a long text
+// with Esc), set on its first page, its long lines wrapped when the run wraps them. A text too
+// large for memory is a file error of the text file.
 std::optional<MessageView> readMessage(Console& console, const RunState& state,
                                        OpenConference& conference, int readerIndex);
 
@@ -45,5 +36,9 @@ std::optional<MessageView> readMessage(Console& console, const RunState& state,
 void drawMessage(Console& console, const RunState& state, const OpenConference& conference,
                  const MessageView& view, int readerIndex);
 
-// Blanks the text rows and draws the lines topLine to bottomLine, each cut at the screen's edge.
+// Blanks the text rows and draws the rows topRow to bottomRow, each in its line's quote colour.
 void drawTextPage(Console& console, const MessageView& view);
+
+// "w": long lines wrapped, or cut again, from this message on for the rest of the run. The line
+// at the top of the page stays on screen, on the page that now holds it.
+void toggleWrapping(Console& console, RunState& state, MessageView& view);

@@ -11,6 +11,8 @@ struct RunState {
     std::string dateText;
     // The text last searched for, in code page 437, offered again by the next "Find:" box.
     std::string lastFind;
+    // Whether the reader wraps lines wider than the screen, for every message until the end.
+    bool wrapLongLines = false;
     // The conference list's place, kept for the whole run.
     int conferencePage = 1;
     int conferenceRow = 1;

@@ -1,12 +1,12 @@
 #include "screens/save_message.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
-#include "formats/replacing_file.h"
 #include "formats/saved_message.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::optional<std::string> refuseFileName(const std::string& typed) {
 
 } // namespace
 
-void saveMessage(Console& console, const MessageView& view, const MessageIndex& index) {
+void saveUnderTypedName(Console& console, const std::function<int(ReplacingFile&)>& write) {
     std::string typed = promptFileName(console);
     if (typed.empty()) return;
 
@@ -41,9 +41,20 @@ void saveMessage(Console& console, const MessageView& view, const MessageIndex& 
     // the terminal's encoding, so that "café" is listed as the user typed it.
     std::string shownName = typed + savedExtension;
     std::optional<std::string> failure = refuseFileName(typed);
-    if (!failure)
-        failure =
-            replaceFile(cp437ToUtf8(typed) + savedExtension,
-                        formatSavedMessage(view, index.conferenceName, index.highestNumberText));
+    if (!failure) {
+        ReplacingFile file;
+        int error = beginReplacing(cp437ToUtf8(typed) + savedExtension, file);
+        if (error == 0) error = write(file);
+        if (error == saveStopped) return; // the temporary goes with `file`
+        if (error == 0) error = commitReplacing(file);
+        if (error != 0) failure = std::string(std::strerror(error));
+    }
     if (failure) showSaveNotice(console, shownName, *failure);
+}
+
+void saveMessage(Console& console, const MessageView& view, const MessageIndex& index) {
+    saveUnderTypedName(console, [&](ReplacingFile& file) {
+        return appendReplacing(
+            file, formatSavedMessage(view, index.conferenceName, index.highestNumberText));
+    });
 }

@@ -1,10 +1,22 @@
 #pragma once
-// Alt-S in the reader: the message on screen, with a header block, into NAME.OMR in the current
-// directory. A save that cannot be made is reported in a notice and the reader carries on: the
-// program never ends over it, and an earlier file of that name is left as it was.
+// Saving to NAME.OMR in the current directory, the name typed into the "Filename:" box: Alt-S in
+// the reader saves the message on screen, "s" in the message list every marked message. A save
+// that cannot be made is reported in a notice and the screen carries on: the program never ends
+// over it, and an earlier file of that name is left as it was.
+#include <functional>
+
 #include "console/page.h"
+#include "formats/replacing_file.h"
 #include "screens/open_conference.h"
 #include "screens/reader_screen.h"
+
+// What writing a save's content can answer besides 0 (all written) and the errno of a failed
+// write: the user stopped it, and nothing is saved.
+inline constexpr int saveStopped = -1;
+
+// Asks for the name over the screen shown and makes the file whole from what `write` appends to
+// it, or not at all; returns with that screen shown again.
+void saveUnderTypedName(Console& console, const std::function<int(ReplacingFile&)>& write);
 
 // Asks for the name over the reader (page 2), writes the file, and returns with page 2 shown.
 void saveMessage(Console& console, const MessageView& view, const MessageIndex& index);

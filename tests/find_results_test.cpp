@@ -236,7 +236,10 @@ TEST(FindResults, F1AndQuestionMarkShowTheirWindowsAndAnyKeyClosesThem) {
         r.backend.then([&] { list = r.console.pages[1]; });
         r.press({key});
         std::string title;
-        r.backend.then([&] { title = r.shownText(6); });
+        r.backend.then([&] {
+            for (int row = 1; row <= screenRows; ++row)
+                title += r.shownText(row);
+        });
         r.press({keyEsc});
         r.startOn();
         EXPECT_NE(title.find(key == keyF1 ? " Help " : " More Keys "), std::string::npos);

@@ -25,6 +25,7 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::everyScreen, KeyWindow::none, "Alt-D", nullptr, nullptr},
     {KeyScreen::everyScreen, KeyWindow::none, "Ctrl-Z", nullptr, nullptr},
     {KeyScreen::everyScreen, KeyWindow::none, "Ctrl-C", nullptr, nullptr},
+    {KeyScreen::everyScreen, KeyWindow::none, "?", nullptr, nullptr},
 
     {KeyScreen::conferenceList, KeyWindow::f1, "Up", "(  \x18  ) ", "Scroll up the list"},
     {KeyScreen::conferenceList, KeyWindow::f1, "Down", "(  \x19  ) ", "Scroll down the list"},
@@ -58,6 +59,8 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::messageList, KeyWindow::further, "n", "(  n  ) ", "Find the same text again"},
     {KeyScreen::messageList, KeyWindow::further, "F3", "( F3  ) ", "Find the same text again"},
     {KeyScreen::messageList, KeyWindow::further, "N", "(  N  ) ", "Find the same text backwards"},
+    {KeyScreen::messageList, KeyWindow::further, "s", "(  s  ) ",
+     "Save the marked messages to disk"},
     {KeyScreen::messageList, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::reader, KeyWindow::f1, "PgUp", "(PgUp ) ",
@@ -85,6 +88,9 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::reader, KeyWindow::further, "n", "(  n  ) ", "Next message found"},
     {KeyScreen::reader, KeyWindow::further, "F3", "( F3  ) ", "Next message found"},
     {KeyScreen::reader, KeyWindow::further, "N", "(  N  ) ", "Previous message found"},
+    {KeyScreen::reader, KeyWindow::further, "w", "(  w  ) ", "Wrap long lines, or cut them again"},
+    {KeyScreen::reader, KeyWindow::further, "[", "(  [  ) ", "The message this one replies to"},
+    {KeyScreen::reader, KeyWindow::further, "]", "(  ]  ) ", "The first later reply to this one"},
     {KeyScreen::reader, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::results, KeyWindow::f1, "Up", "(  \x18  ) ", "Scroll up the list"},

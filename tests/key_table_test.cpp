@@ -168,8 +168,7 @@ std::set<std::string> readmeCodeSpans(const std::string& readme, const std::stri
 } // namespace
 
 TEST(KeyTable, EachKeyWindowListsItsRowsOfTheTableInOrder) {
-    // The keys from the start to the screen, then the one that opens the window. A window of
-    // further keys joins with its own row here.
+    // The keys from the start to the screen, then the one that opens the window.
     struct Case {
         KeyScreen screen;
         KeyWindow window;
@@ -189,7 +188,7 @@ TEST(KeyTable, EachKeyWindowListsItsRowsOfTheTableInOrder) {
          {plainKey('/'), plainKey('F'), plainKey('i'), keyEnter, plainKey('?')}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(screenTitle(c.screen));
+        SCOPED_TRACE(screenTitle(c.screen) + (c.window == KeyWindow::f1 ? ", F1" : ", ?"));
         BoardDir board("conference-of-two-messages");
         ProgramRun p;
         for (const Key& key : c.keys)

@@ -114,3 +114,36 @@ TEST(ReaderEndToEnd, AHangUpInTheReaderWritesThePointerAndRestoresTheTerminal) {
     EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0");
     EXPECT_FALSE(session.screenContains(title));
 }
+
+// A line of 200 cells in a real terminal: cut at the edge, wrapped by "w" onto the next rows,
+// and cut again by the second "w".
+TEST(ReaderEndToEnd, WWrapsALongLineAndCutsItAgain) {
+    TmuxSession session;
+    ConferenceSpec conference{"Test"};
+    MessageSpec message{101, "Ann", "Bob", "Paging"};
+    std::string words;
+    for (int i = 1; words.size() < 200; ++i)
+        words += "word" + std::to_string(i) + " ";
+    message.text = words + "\rafter\r";
+    conference.messages = {message, MessageSpec{102}};
+    BaseSpec base;
+    base.conferences.push_back(conference);
+    base.configLines = {"", "", "", "N"};
+    writeBase(base, session.dir());
+    ASSERT_TRUE(session.startReader());
+    if (!walkToReader(session)) GTEST_SKIP() << "the lists do not lead to the reader yet";
+
+    ASSERT_TRUE(session.rowContains(10, "after"));
+    EXPECT_EQ(session.row(9).size(), 80u);
+    session.sendKeys("w");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(12, "after"); })) << session.row(12);
+    // Each row ends with a whole word, and the next row starts with the next one.
+    std::string first = session.row(9), second = session.row(10);
+    std::size_t cut = first.find_last_not_of(' ');
+    ASSERT_NE(cut, std::string::npos);
+    std::string lastWord = first.substr(first.rfind(' ', cut) + 1, cut - first.rfind(' ', cut));
+    int next = std::stoi(lastWord.substr(4)) + 1;
+    EXPECT_EQ(second.substr(0, 4 + std::to_string(next).size()), "word" + std::to_string(next));
+    session.sendKeys("w");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(10, "after"); })) << session.row(10);
+}

@@ -61,3 +61,28 @@ TEST(FindMessageNumber, FindsTheFirstRecordOfANumber) {
     EXPECT_EQ(findMessageNumber(index, 0), 0);
     EXPECT_EQ(findMessageNumber(index, 4294967316L), 0); // not 20 once cut to 32 bits
 }
+
+TEST(FindFirstReply, CrossesTheReadsBoundariesAndStopsAtTheCount) {
+    BoardDir board("2100-records-replying");
+    ConferenceSpec conference{"Big"};
+    for (int i = 1; i <= 2100; ++i) {
+        MessageSpec message{i};
+        message.replyTo = i == 1024 || i == 1025 || i == 2049 ? 7 : 8;
+        conference.messages.push_back(message);
+    }
+    BaseSpec base;
+    base.conferences.push_back(conference);
+    writeBase(base, board.path);
+    HeaderFile headers = openHeaderFile(board.prefix(), 1);
+    struct Case {
+        int count, from, found;
+    } cases[] = {
+        {2100, 1, 1024}, {2100, 1024, 1025}, {2100, 1025, 2049},
+        {2100, 2049, 0}, {2048, 1025, 0},    {2100, 2100, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findFirstReply(headers, c.count, c.from, 7), c.found) << c.from;
+    // Past the file's end, records read as zeros, which reply to nothing.
+    EXPECT_EQ(findFirstReply(headers, 2200, 1, 0), 0);
+    EXPECT_EQ(findFirstReply(headers, 2200, 1, 8), 2);
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "formats/replacing_file.h"
+#include "in_directory.h"
 #include "reader_fixture.h"
 #include "screens/save_message.h"
 
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 const std::string crlf = "\r\n";
 const std::string doubleRule = std::string(73, '=') + crlf;
 const std::string singleRule = std::string(73, '-') + crlf;
-
-// The saved file goes to the current directory, so each test works in a directory of its own.
-struct InDirectory {
-    fs::path previous = fs::current_path();
-    explicit InDirectory(const fs::path& dir) { fs::current_path(dir); }
-    ~InDirectory() { fs::current_path(previous); }
-};
 
 BaseSpec baseOf(ConferenceSpec conference) {
     BaseSpec base;

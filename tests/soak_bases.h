@@ -123,6 +123,25 @@ inline std::vector<SoakBase> soakBases() {
         bases.push_back(std::move(b));
     }
     {
+        // Threads up and down, a pair replying to each other, one replying to itself, and lines
+        // that wrap over many rows.
+        SoakBase b{"threads-and-wrapped-lines", {}, true};
+        ConferenceSpec c = conference("Threads", 12, 50);
+        for (std::size_t i = 1; i < c.messages.size(); ++i)
+            c.messages[i].replyTo = c.messages[i / 2].number;
+        c.messages[9].replyTo = c.messages[10].number;
+        c.messages[10].replyTo = c.messages[9].number;
+        c.messages[11].replyTo = c.messages[11].number;
+        std::string words;
+        for (int i = 0; i < 400; ++i)
+            words += "word" + std::to_string(i) + (i % 7 ? " " : "  ");
+        c.messages[2].text =
+            "> " + words + "\r" + std::string(3000, 'x') + "\r" + allBytes() + "\r";
+        c.messages[5].text = words + "\r\r" + words + "\r";
+        b.base.conferences.push_back(std::move(c));
+        bases.push_back(std::move(b));
+    }
+    {
         SoakBase b{"every-byte-value", {}, true};
         ConferenceSpec c = conference(allBytes().substr(1, 40), 3);
         c.messages[0].subject = allBytes().substr(0, 61);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "in_directory.h"
 #include "program_run.h"
 #include "soak_bases.h"
 
@@ -71,6 +72,12 @@ std::vector<KeyChoice> keyChoices() {
         {{keyAltG, plainKey('-'), plainKey('7'), keyEsc}, 1},
         {{keyAltS, plainKey('s'), plainKey('o'), plainKey('a'), plainKey('k'), keyEnter}, 1},
         {{keyAltS, keyF1, keyEnter}, 1},
+        // The reader's wrap and thread keys, and the list's save of the marked messages.
+        {{plainKey('w')}, 3},
+        {{plainKey('[')}, 3},
+        {{plainKey(']')}, 3},
+        {{plainKey('s')}, 1},
+        {{plainKey('s'), plainKey('s'), plainKey('o'), plainKey('a'), plainKey('k'), keyEnter}, 1},
         {{keyEnter, keyEnter, keyEnter}, 3},
         // Finding: texts into the Find box, found again either way, the further keys.
         {{plainKey('/'), plainKey('e'), keyEnter}, 2},
@@ -229,6 +236,8 @@ struct SoakResult {
 
 SoakResult soakOnce(const SoakBase& soakBase, std::uint32_t seed, int keyCount) {
     BoardDir board(soakBase.name + "-" + std::to_string(seed));
+    // The saves the keys make land beside the board and go with it.
+    InDirectory here(board.path);
     writeBase(soakBase.base, board.path);
     if (soakBase.usersReadOnly)
         std::filesystem::permissions(board.path / "USERS.SPM",
