@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_board.h"
 #include "console/headless_backend.h"
 #include "msgbase/header_file.h"
 #include "screens/reader.h"
@@ -25,12 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int messageCount = 32767;
 constexpr int rounds = 7;
-
-fs::path scratchDirectory(int argc, char** argv) {
-    if (argc > 1) return fs::path(argv[1]) / "subject-search";
-    std::string pattern = (fs::temp_directory_path() / "subject-search-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-}
 
 void writeConference(const fs::path& dir) {
     ConferenceSpec conference{"Search"};
@@ -87,7 +82,7 @@ double searchSeconds(const std::string& prefix, const Key& key) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path dir = scratchDirectory(argc, argv);
+    fs::path dir = benchboard::scratchDirectory(argc, argv, "subject-search");
     if (dir.empty()) return 1;
     fs::create_directories(dir);
     writeConference(dir);

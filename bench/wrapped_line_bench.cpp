@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_board.h"
 #include "console/headless_backend.h"
 #include "msgbase/header_file.h"
 #include "screens/reader.h"
@@ -20,12 +21,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int rounds = 7;
-
-fs::path scratchDirectory(int argc, char** argv) {
-    if (argc > 1) return fs::path(argv[1]) / "wrapped-line";
-    std::string pattern = (fs::temp_directory_path() / "wrapped-line-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-}
 
 void writeConference(const fs::path& dir) {
     MessageSpec message{1, "Ann", "Bob", "One long line"};
@@ -76,7 +71,7 @@ Times readerTimes(const std::string& prefix, bool wrapped) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path dir = scratchDirectory(argc, argv);
+    fs::path dir = benchboard::scratchDirectory(argc, argv, "wrapped-line");
     if (dir.empty()) return 1;
     fs::create_directories(dir);
     writeConference(dir);

@@ -22,44 +22,14 @@
 
 namespace {
 
+using decoding::glyphs;
+using decoding::pageLines;
+using decoding::textLines;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 const std::string exportBinary = VEYOMR_EXPORT_BINARY;
-
-// The glyphs of the bytes in UTF-8, written out here apart from the export's own tables.
-std::string glyphs(std::string_view bytes) {
-    std::string text;
-    for (unsigned char byte : bytes)
-        appendUtf8(text, cp437ToUnicode(byte));
-    return text;
-}
-
-// A text as an mbox body or a page shows it: CR ends a line, an LF right after it goes with it.
-std::string textLines(std::string_view bytes) {
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            text += '\n';
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            appendUtf8(text, cp437ToUnicode(static_cast<unsigned char>(bytes[i])));
-        }
-    }
-    if (!bytes.empty() && bytes.back() != '\r' &&
-        !(bytes.size() > 1 && bytes.substr(bytes.size() - 2) == "\r\n"))
-        text += '\n';
-    return text;
-}
-
-// A text as a page shows it, as the reader does: CR ends a line, an LF is its glyph.
-std::string pageLines(std::string_view bytes) {
-    std::string text;
-    for (unsigned char byte : bytes)
-        text += byte == '\r' ? std::string("\n") : glyphs(std::string(1, static_cast<char>(byte)));
-    if (!bytes.empty() && bytes.back() != '\r') text += '\n';
-    return text;
-}
 
 int runShell(const std::string& command) {
     int status = std::system(command.c_str());

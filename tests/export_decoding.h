@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.h"
+#include "console/utf8.h"
+
 namespace decoding {
 
 inline std::optional<std::string> base64(std::string_view text) {
@@ -141,6 +144,40 @@ inline std::optional<std::string> htmlText(std::string_view html) {
         text += html.front();
         html.remove_prefix(1);
     }
+    return text;
+}
+
+// The glyphs of the bytes in UTF-8, written out here apart from the export's own tables.
+inline std::string glyphs(std::string_view bytes) {
+    std::string text;
+    for (unsigned char byte : bytes)
+        appendUtf8(text, cp437ToUnicode(byte));
+    return text;
+}
+
+// A text as an mbox body or a page shows it: CR ends a line, an LF right after it goes with it.
+inline std::string textLines(std::string_view bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            appendUtf8(text, cp437ToUnicode(static_cast<unsigned char>(bytes[i])));
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\r' &&
+        !(bytes.size() > 1 && bytes.substr(bytes.size() - 2) == "\r\n"))
+        text += '\n';
+    return text;
+}
+
+// A text as a page shows it, as the reader does: CR ends a line, an LF is its glyph.
+inline std::string pageLines(std::string_view bytes) {
+    std::string text;
+    for (unsigned char byte : bytes)
+        text += byte == '\r' ? std::string("\n") : glyphs(std::string(1, static_cast<char>(byte)));
+    if (!bytes.empty() && bytes.back() != '\r') text += '\n';
     return text;
 }
 

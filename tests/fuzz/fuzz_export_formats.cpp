@@ -22,37 +22,9 @@
 
 namespace {
 
-std::string glyphs(std::string_view bytes) {
-    std::string text;
-    for (unsigned char byte : bytes)
-        appendUtf8(text, cp437ToUnicode(byte));
-    return text;
-}
-
-std::string textLines(std::string_view bytes) {
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            text += '\n';
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            appendUtf8(text, cp437ToUnicode(static_cast<unsigned char>(bytes[i])));
-        }
-    }
-    bool ended = !bytes.empty() && (bytes.back() == '\r' ||
-                                    (bytes.size() > 1 && bytes.substr(bytes.size() - 2) == "\r\n"));
-    if (!bytes.empty() && !ended) text += '\n';
-    return text;
-}
-
-// As the reader shows a text: a CR ends a line, every other byte is its glyph, an LF too.
-std::string pageLines(std::string_view bytes) {
-    std::string text;
-    for (unsigned char byte : bytes)
-        text += byte == '\r' ? std::string("\n") : glyphs(std::string(1, static_cast<char>(byte)));
-    if (!bytes.empty() && bytes.back() != '\r') text += '\n';
-    return text;
-}
+using decoding::glyphs;
+using decoding::pageLines;
+using decoding::textLines;
 
 std::vector<std::string_view> parts(std::string_view input) {
     std::vector<std::string_view> found;
