@@ -11,7 +11,7 @@ foreach(program veyomr veyomr-mkbase veyomr-export)
 endforeach()
 
 # Compressed with -n, so the page carries no time stamp and builds of the same source match.
-set(VEYOMR_MAN_PAGES veyomr.1 veyomr-mkbase.1)
+set(VEYOMR_MAN_PAGES veyomr.1 veyomr-mkbase.1 veyomr-export.1)
 set(compressed_pages)
 foreach(page IN LISTS VEYOMR_MAN_PAGES)
   set(source ${CMAKE_SOURCE_DIR}/man/${page})

@@ -20,8 +20,9 @@ fi
 # What `make install` keeps as its record, taken before anything else installs from the tree.
 sed "s|^|$root|" "$build/install_manifest.txt" >"$scratch/record"
 
-for file in usr/bin/veyomr usr/bin/veyomr-mkbase \
+for file in usr/bin/veyomr usr/bin/veyomr-mkbase usr/bin/veyomr-export \
     usr/share/man/man1/veyomr.1.gz usr/share/man/man1/veyomr-mkbase.1.gz \
+    usr/share/man/man1/veyomr-export.1.gz \
     usr/share/doc/veyomr/README.md usr/share/doc/veyomr/examples/demo-base.txt; do
     [ -f "$root/$file" ] || fail "$file is not installed"
 done
@@ -42,6 +43,22 @@ if out=$("$root/usr/bin/veyomr-mkbase" "$root/usr/share/doc/veyomr/examples/demo
         fail "the installed builder makes another demo base"
 else
     fail "installed veyomr-mkbase on the demo description says: $out"
+fi
+
+usage="usage: veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]"
+if ! out=$("$root/usr/bin/veyomr-export" --help 2>&1) || [ "${out%%$'\n'*}" != "$usage" ]; then
+    fail "installed veyomr-export --help says: $out"
+fi
+
+# The installed exporter writes of the demo base what the built one writes.
+if out=$("$root/usr/bin/veyomr-export" json "$scratch/installed.json" \
+    --base "$scratch/built-base" 2>&1); then
+    "$build/veyomr-export" json "$scratch/built.json" --base "$scratch/built-base" 2>/dev/null
+    [ -s "$scratch/installed.json" ] || fail "the installed exporter writes an empty export"
+    cmp -s "$scratch/built.json" "$scratch/installed.json" ||
+        fail "the installed exporter writes another export"
+else
+    fail "installed veyomr-export on the demo base says: $out"
 fi
 
 for page in "$root"/usr/share/man/man1/veyomr*.1.gz; do
