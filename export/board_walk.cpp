@@ -68,9 +68,9 @@ MessageHeader scanRecord(RecordScan& scan, int index) {
     return decodeHeaderRecord(std::string_view(scan.block).substr(offset, headerRecordSize));
 }
 
-ConferenceMap readConferenceMap(RecordScan& scan) {
+ConferenceMap readConferenceMap(RecordScan& scan, int recordCount) {
     ConferenceMap map;
-    int count = headerCount(scan.headers);
+    int count = recordCount;
     map.numbers.reserve(static_cast<std::size_t>(count));
     map.replyTo.reserve(static_cast<std::size_t>(count));
     map.byNumber.reserve(static_cast<std::size_t>(count));

@@ -57,7 +57,10 @@ struct ConferenceMap {
     std::vector<std::pair<std::int32_t, int>> byNumber; // (number, record), sorted
 };
 
-ConferenceMap readConferenceMap(RecordScan& scan);
+// The map of records 1 to `recordCount`, the count the conference was listed with: a record the
+// file no longer holds (the board cut it short since) is mapped as an all-zero record, so every
+// record the export walks has its place in the map.
+ConferenceMap readConferenceMap(RecordScan& scan, int recordCount);
 // The first record with that number, or 0.
 int recordNumbered(const ConferenceMap& map, std::int32_t number);
 // The record the message of `record` answers, or 0: none, no message of that number, or itself.

@@ -5,6 +5,7 @@
 
 #include "app/config.h"
 #include "app/fatal_error.h"
+#include "cli/standard_output.h"
 #include "export/destination.h"
 #include "export/export_command_line.h"
 #include "export/export_run.h"
@@ -25,8 +26,13 @@ std::string baseDirPrefix(const std::string& directory) {
 int main(int argc, char** argv) {
     ExportCommandLine commandLine = parseExportCommandLine(argc, argv);
     if (!commandLine.run) {
-        std::fputs(commandLine.output.c_str(), commandLine.toStandardError ? stderr : stdout);
-        return commandLine.exitStatus;
+        if (commandLine.toStandardError) {
+            std::fputs(commandLine.output.c_str(), stderr);
+            return commandLine.exitStatus;
+        }
+        // --help: an answer that cannot be written is an error, as for the other programs.
+        int written = printToStandardOutput(programName, commandLine.output);
+        return written != 0 ? written : commandLine.exitStatus;
     }
     installExportSignals();
     Progress progress;

@@ -190,7 +190,7 @@ void writeMessagePage(const ExportRun& run, const ExportConference& conference,
 IndexRow exportConference(const ExportRun& run, const ExportConference& conference,
                           ExportSummary& summary, SiteWork& work) {
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
-    ConferenceMap map = readConferenceMap(scan);
+    ConferenceMap map = readConferenceMap(scan, conference.recordCount);
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
     ConferenceLinks links = linksOf(run, conference, map, scan, text, work);
     if (!links.kept.empty())

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The signals that end an export, leaving no temporary behind: an interrupt, a quit, a
+// termination, and the terminal or the session going away.
+constexpr int endingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
 // Shared with the handler, which may run on any thread: lock-free atomics only.
 std::atomic<bool> deferred{false};
 std::atomic<int> noted{0};
@@ -28,17 +32,17 @@ void handle(int signalNumber, void (*handler)(int)) {
     // A noted signal must not fail a system call on its way: the export stops where it checks.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    // The other ending signal waits while one is handled: the temporaries are removed once.
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    // The other ending signals wait while one is handled: the temporaries are removed once.
+    for (int ending : endingSignals)
+        sigaddset(&action.sa_mask, ending);
     ::sigaction(signalNumber, &action, nullptr);
 }
 
 } // namespace
 
 void installExportSignals() {
-    handle(SIGINT, endExport);
-    handle(SIGTERM, endExport);
+    for (int ending : endingSignals)
+        handle(ending, endExport);
     handle(SIGPIPE, SIG_IGN);
     handle(SIGXFSZ, SIG_IGN);
 }

@@ -243,7 +243,8 @@ bool holdsTemporary(const fs::path& dir) {
 // Caught with a temporary being written: the export is stopped while one is there, then sent
 // the signal. It ends with the signal's status and takes its temporaries with it, and no file
 // under a final name is half written.
-TEST(ExportCommand, SigintAndSigtermRemoveTheTemporariesAndEndWithTheirStatus) {
+// Before, a hang-up or a quit killed the export where it stood and left its temporary behind.
+TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
     BoardDir dir("interrupted");
     writeBoard(dir, largeBase());
     struct Case {
@@ -252,9 +253,9 @@ TEST(ExportCommand, SigintAndSigtermRemoveTheTemporariesAndEndWithTheirStatus) {
         std::string format;
         std::string destination;
     };
-    const Case cases[] = {{SIGINT, 130, "json", "out.json"},
-                          {SIGTERM, 143, "json", "out.json"},
-                          {SIGINT, 130, "html", "site"}};
+    const Case cases[] = {{SIGINT, 130, "json", "out.json"}, {SIGTERM, 143, "json", "out.json"},
+                          {SIGHUP, 129, "json", "out.json"}, {SIGQUIT, 131, "json", "out.json"},
+                          {SIGINT, 130, "html", "site"},     {SIGHUP, 129, "html", "site"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + std::to_string(c.signal));
         fs::remove_all(dir.path / c.destination);

@@ -413,3 +413,35 @@ TEST(ExportDestination, MayNotLieInsideTheMessageBaseDirectory) {
 }
 
 } // namespace
+
+// Before, a header file the board cut short after the conference was counted made the mbox and
+// html exports read past the end of the conference's map of numbers.
+TEST(ExportRun, AHeaderFileCutShortAfterItWasCountedIsExportedAsTheReaderShowsIt) {
+    for (ExportFormat format : {ExportFormat::mbox, ExportFormat::html, ExportFormat::json}) {
+        BoardDir board("header-cut-after-counting");
+        BaseSpec base;
+        base.conferences.push_back({"Cut", 0, 0, {message(1), message(2, 1), message(3, 2)}});
+        writeBase(base, board.path / "base");
+        ExportRun run;
+        run.options.format = format;
+        run.options.destination =
+            (board.path / (format == ExportFormat::json ? "out.json" : "out")).string();
+        run.messageBaseDir = (board.path / "base").string() + "/";
+        BrokenCounts broken;
+        std::vector<ExportConference> conferences =
+            readExportConferences(run.messageBaseDir, {}, broken);
+        std::filesystem::resize_file(board.path / "base" / "M0001.HDR", 1024);
+        ExportSummary summary;
+        Progress progress;
+        if (format == ExportFormat::mbox) {
+            std::filesystem::create_directory(run.options.destination);
+            exportMbox(run, conferences, summary, progress);
+        } else if (format == ExportFormat::html) {
+            std::filesystem::create_directory(run.options.destination);
+            exportHtml(run, conferences, summary, progress);
+        } else {
+            exportJson(run, conferences, summary, progress);
+        }
+        EXPECT_EQ(summary.messages, 3) << "the records no longer there too, as message 0";
+    }
+}

@@ -62,6 +62,8 @@ TEST(OutputError, FullOrClosedStandardOutputEndsWithOneLineAndStatusOne) {
          "veyomr: standard output: No space left on device\n"},
         {std::string(VEYOMR_MKBASE_BINARY) + " --help", ">/dev/full",
          "veyomr-mkbase: standard output: No space left on device\n"},
+        {std::string(VEYOMR_EXPORT_BINARY) + " --help", ">/dev/full",
+         "veyomr-export: standard output: No space left on device\n"},
         {std::string(VEYOMR_BINARY) + " --version", ">&-",
          "veyomr: standard output: Bad file descriptor\n"},
     };
