@@ -1,5 +1,7 @@
 #include "export/message_ids.h"
 
+#include "msgbase/file_names.h"
+
 std::string messageId(int conferenceNumber, const ConferenceMap& map, int record) {
     std::int32_t number = map.numbers[static_cast<std::size_t>(record - 1)];
     std::string id = std::to_string(number) + ".c" + std::to_string(conferenceNumber);
@@ -8,6 +10,5 @@ std::string messageId(int conferenceNumber, const ConferenceMap& map, int record
 }
 
 std::string conferenceStem(int conferenceNumber) {
-    std::string digits = std::to_string(conferenceNumber);
-    return "M" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+    return "M" + conferenceNumberText(conferenceNumber);
 }

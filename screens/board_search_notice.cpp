@@ -42,13 +42,12 @@ void drawProgress(Console& console, const SearchProgress& progress) {
 BoardSearch searchBoardUnderNotice(Console& console, const RunState& state, int conferenceCount,
                                    const FindText& find) {
     LongWork work = startLongWork(console);
-    bool noticeShown = false;
     SearchProgress shown;
     BoardSearch search = findInBoard(
         state.messageBaseDir, conferenceCount, find, [&](const SearchProgress& progress) {
             if (!workIsSlow(console, work)) return true;
-            if (!noticeShown) showNotice(console);
-            noticeShown = true;
+            if (!work.noticeShown) showNotice(console);
+            work.noticeShown = true;
             bool changed =
                 progress.conferenceNumber != shown.conferenceNumber ||
                 progress.found != shown.found ||
@@ -61,7 +60,6 @@ BoardSearch searchBoardUnderNotice(Console& console, const RunState& state, int 
             }
             return !escPressedDuring(console, work);
         });
-    if (noticeShown) closeOverlay(console);
-    giveBackTypedKeys(console, work);
+    endLongWork(console, work);
     return search;
 }

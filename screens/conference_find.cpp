@@ -10,16 +10,11 @@ namespace {
 struct SearchWatch {
     Console& console;
     LongWork work;
-    bool noticeShown = false;
     int recordsBefore = 0; // of the parts of the round already searched
     int recordsInAll = 0;
 
     bool goOn(const SearchProgress& progress) {
-        if (!noticeShown) {
-            if (!noticeWanted(console, work)) return true;
-            showLongWorkNotice(console, "Finding Text", 33);
-            noticeShown = true;
-        }
+        if (!noticeOnceSlow(console, work, "Finding Text", 33)) return true;
         std::int64_t done = std::int64_t{recordsBefore} * headerRecordSize + progress.bytesDone;
         std::int64_t all = std::int64_t{recordsInAll} * headerRecordSize;
         int percent = all > 0 ? static_cast<int>(done * 100 / all) : 100;
@@ -45,7 +40,7 @@ int findAgainInConference(Console& console, const RunState& state, const OpenCon
     }
     FindText find = makeFindText(state.lastFind);
     int number = conference.index.conferenceNumber;
-    SearchWatch watch{console, startLongWork(console), false, 0, count};
+    SearchWatch watch{console, startLongWork(console), 0, count};
     SearchProgressFn progress = [&](const SearchProgress& shown) { return watch.goOn(shown); };
     bool forward = order == SearchOrder::forward;
     // The round: on from the record stood on to the end, then from the other end back to it.
@@ -64,8 +59,7 @@ int findAgainInConference(Console& console, const RunState& state, const OpenCon
         watch.recordsBefore +=
             empty ? 0 : (forward ? part.last - part.first : part.first - part.last) + 1;
     }
-    if (watch.noticeShown) closeOverlay(console);
-    giveBackTypedKeys(console, watch.work);
+    endLongWork(console, watch.work);
     if (found == 0 && !stopped) beep(console);
     return found;
 }

@@ -32,11 +32,16 @@ void showLongWorkNotice(Console& console, const std::string& title, int titleCol
 }
 
 LongWork startLongWork(Console& console) {
-    return LongWork{console.backend->steadyMilliseconds(), false, -1, {}};
+    return LongWork{console.backend->steadyMilliseconds(), false, -1, false, {}};
 }
 
-bool noticeWanted(Console& console, const LongWork& work) {
-    return work.slow || console.backend->steadyMilliseconds() - work.startedMs >= slowWorkMs;
+bool noticeOnceSlow(Console& console, LongWork& work, const std::string& title, int titleColumn) {
+    if (work.noticeShown) return true;
+    if (!work.slow && console.backend->steadyMilliseconds() - work.startedMs < slowWorkMs)
+        return false;
+    showLongWorkNotice(console, title, titleColumn);
+    work.noticeShown = true;
+    return true;
 }
 
 bool longWorkStopped(Console& console, LongWork& work, int percent) {
@@ -70,4 +75,10 @@ void giveBackTypedKeys(Console& console, LongWork& work) {
     for (auto key = work.typedAhead.rbegin(); key != work.typedAhead.rend(); ++key)
         console.backend->unreadKey(*key);
     work.typedAhead.clear();
+}
+
+void endLongWork(Console& console, LongWork& work) {
+    if (work.noticeShown) closeOverlay(console);
+    work.noticeShown = false;
+    giveBackTypedKeys(console, work);
 }

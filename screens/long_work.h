@@ -13,6 +13,7 @@ struct LongWork {
     std::int64_t startedMs = 0;
     bool slow = false;
     int shownPercent = -1;
+    bool noticeShown = false; // by noticeOnceSlow, which endLongWork then closes
     std::vector<Key> typedAhead;
 };
 
@@ -22,7 +23,7 @@ void showLongWorkNotice(Console& console, const std::string& title, int titleCol
 LongWork startLongWork(Console& console);
 
 // Called between pieces of the work. Once it has run half a second: draws `percent` on the
-// notice's bottom line (the caller has shown the notice by then, see `noticeWanted`) and reads
+// notice's bottom line (the caller has shown the notice by then, see `noticeOnceSlow`) and reads
 // what was typed. True when the user pressed Esc, which stops the work. A signal that ends the
 // program ends the work too (ProgramEnding).
 bool longWorkStopped(Console& console, LongWork& work, int percent);
@@ -33,8 +34,13 @@ bool longWorkStopped(Console& console, LongWork& work, int percent);
 bool workIsSlow(Console& console, LongWork& work);
 bool escPressedDuring(Console& console, LongWork& work);
 
-// True once the work is slow enough for a notice that is only shown when needed.
-bool noticeWanted(Console& console, const LongWork& work);
+// For a notice shown only when needed: shows it the first time the work has run half a second.
+// True while it is up, so the caller goes on to draw progress on it.
+bool noticeOnceSlow(Console& console, LongWork& work, const std::string& title, int titleColumn);
 
 // The keys typed during the work, back in the input for whatever comes next.
 void giveBackTypedKeys(Console& console, LongWork& work);
+
+// The work is over: a notice noticeOnceSlow showed (or the caller marked shown) goes, and the keys
+// typed meanwhile are given back.
+void endLongWork(Console& console, LongWork& work);

@@ -1,12 +1,12 @@
 #include "screens/message_list.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
 #include "console/shell_escape.h"
 #include "msgbase/conference_file.h"
+#include "msgbase/file_names.h"
 #include "screens/colours.h"
 #include "screens/conference_find.h"
 #include "screens/empty_conference_notice.h"
@@ -20,12 +20,6 @@
 namespace {
 
 constexpr std::uint8_t unmarked = ' ';
-
-std::string fourDigits(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", number);
-    return text;
-}
 
 void readConferenceName(const RunState& state, MessageIndex& index) {
     ConferenceFile conferences = openConferenceFile(state.messageBaseDir);
@@ -147,7 +141,7 @@ NextScreen readFirstMarked(Console& console, RunState& state, OpenConference& co
 NextScreen openMessageList(Console& console, const RunState& state, OpenConference& conference) {
     MessageIndex& index = conference.index;
     index.conferenceNumber = state.conferenceNumber;
-    index.conferenceNumberText = fourDigits(state.conferenceNumber);
+    index.conferenceNumberText = conferenceNumberText(state.conferenceNumber);
     readConferenceName(state, index);
     layOutMessageList(console, state.dateText, index);
     showLoadingNotice(console);

@@ -23,24 +23,18 @@ std::optional<std::string> readInPieces(Console& console, const MessageTextFile&
     std::string text;
     text.reserve(static_cast<std::size_t>(source.size()));
     LongWork work = startLongWork(console);
-    bool noticeShown = false;
     std::int64_t done = 0;
     while (done < source.size()) {
         std::int64_t got = readMessageTextPiece(source, done, pieceBytes, text);
         if (got == 0) break; // the file was cut short meanwhile
         done += got;
-        if (!noticeShown) {
-            if (!noticeWanted(console, work)) continue;
-            showLongWorkNotice(console, "Loading Message Text", 30);
-            noticeShown = true;
-        }
+        if (!noticeOnceSlow(console, work, "Loading Message Text", 30)) continue;
         if (longWorkStopped(console, work, percentOf(done, source.size()))) {
             closeOverlay(console);
             return std::nullopt;
         }
     }
-    if (noticeShown) closeOverlay(console);
-    giveBackTypedKeys(console, work);
+    endLongWork(console, work);
     return text;
 }
 

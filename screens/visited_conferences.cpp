@@ -1,9 +1,8 @@
 #include "screens/visited_conferences.h"
 
-#include <cstdio>
-
 #include "console/number_field.h"
 #include "msgbase/conference_file.h"
+#include "msgbase/file_names.h"
 #include "msgbase/last_read.h"
 #include "screens/message_index_load.h"
 
@@ -16,12 +15,6 @@ void coverRecord(MessageIndex& index, int recordIndex) {
     index.numbers.resize(count, 0);
     index.readMarks.resize(count, noMark);
     index.selectMarks.resize(count, noMark);
-}
-
-std::string fourDigits(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", number);
-    return text;
 }
 
 } // namespace
@@ -38,7 +31,7 @@ VisitedConference* visitConference(Console& console, const RunState& state,
     OpenConference& conference = fresh->conference;
     MessageIndex& index = conference.index;
     index.conferenceNumber = conferenceNumber;
-    index.conferenceNumberText = fourDigits(conferenceNumber);
+    index.conferenceNumberText = conferenceNumberText(conferenceNumber);
     ConferenceFile conferences = openConferenceFile(state.messageBaseDir);
     index.conferenceName = readConferenceRecord(conferences, conferenceNumber).name;
     closeConferenceFile(conferences);
