@@ -12,8 +12,9 @@ DEB_PACKAGES := dpkg-dev file lintian
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 # make install keeps its own record of what it put where: the install test and CPack install
-# from the same tree and overwrite CMake's install_manifest.txt.
-INSTALLED  ?= $(BUILD)/installed-files.txt
+# from the same tree and overwrite CMake's install_manifest.txt. The install test names a record
+# of its own on the command line, so a real install's stays.
+INSTALLED  := $(BUILD)/installed-files.txt
 # Seconds each fuzz target runs: briefly in `make test`, longer with `make fuzz`.
 TEST_FUZZ_SECONDS ?= 5
 DEMO_DIR   := $(BUILD)/demo
