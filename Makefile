@@ -12,7 +12,8 @@ DEB_PACKAGES := dpkg-dev file lintian
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 # make install keeps its own record of what it put where: the install test and CPack install
-# from the same tree and overwrite CMake's install_manifest.txt.
+# from the same tree and overwrite CMake's install_manifest.txt. The install test names a record
+# of its own on the command line, so a real install's stays.
 INSTALLED  := $(BUILD)/installed-files.txt
 # Seconds each fuzz target runs: briefly in `make test`, longer with `make fuzz`.
 TEST_FUZZ_SECONDS ?= 5
@@ -70,13 +71,16 @@ lint: build
 	git ls-files '*.cpp' | grep -v '^tests/' | \
 	  xargs -P $$(nproc) -n 8 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*' 2>/dev/null
 
+# A value as one word of the shell, whatever its bytes: in single quotes, each quote as '\''.
+shell_word = '$(subst ','\'',$(1))'
+
 # make install PREFIX=/usr/local DESTDIR=
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED)
+	DESTDIR=$(call shell_word,$(DESTDIR)) sh packaging/install.sh $(call shell_word,$(BUILD)) \
+	  $(call shell_word,$(PREFIX)) $(call shell_word,$(INSTALLED))
 
 uninstall:
-	@sh packaging/uninstall.sh $(INSTALLED)
+	@sh packaging/uninstall.sh $(call shell_word,$(INSTALLED))
 
 # The package lands in $(BUILD) as veyomr_VERSION_ARCH.deb; lintian fails it on any error or
 # warning.

@@ -2,6 +2,7 @@
 // links between messages, the search, what counts as broken, and where an export may not go.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -243,6 +244,29 @@ std::string page(const fs::path& site, const std::string& name) {
     return readFileBytes(site / name);
 }
 
+void expectEveryLinkLeadsToAPage(const fs::path& site) {
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+        if (!entry.is_regular_file()) continue;
+        std::string text = readFileBytes(entry.path());
+        for (const std::string& href : linksOf(text))
+            EXPECT_TRUE(fs::exists(entry.path().parent_path() / href))
+                << entry.path() << " links to " << href;
+    }
+}
+
+std::string titleOf(const std::string& page) {
+    std::size_t start = page.find("<title>") + 7;
+    return page.substr(start, page.find("</title>") - start);
+}
+
+std::size_t tableRows(const std::string& page) {
+    std::size_t count = 0;
+    for (std::size_t at = page.find("<tr class="); at != std::string::npos;
+         at = page.find("<tr class=", at + 1))
+        ++count;
+    return count;
+}
+
 TEST(ExportRun, HtmlLinksMessagesToTheirRepliesNeighboursAndLists) {
     BoardDir board("html-links");
     Exported result = exportBase(board, threadedBase(), ExportFormat::html, "site");
@@ -277,14 +301,7 @@ TEST(ExportRun, HtmlLinksMessagesToTheirRepliesNeighboursAndLists) {
     EXPECT_EQ(last.find(">Next<"), std::string::npos);
     EXPECT_TRUE(hasLink(last, "message-7.html", "In reply to 6"));
 
-    // Every link of every page leads to a page of the site.
-    for (const auto& entry : fs::recursive_directory_iterator(site)) {
-        if (!entry.is_regular_file()) continue;
-        std::string text = readFileBytes(entry.path());
-        for (const std::string& href : linksOf(text))
-            EXPECT_TRUE(fs::exists(entry.path().parent_path() / href))
-                << entry.path() << " links to " << href;
-    }
+    expectEveryLinkLeadsToAPage(site);
 }
 
 TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
@@ -315,6 +332,88 @@ TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
     EXPECT_EQ(rows(page(site, "conference-2.html")), 0u);
     EXPECT_FALSE(fs::exists(site / "conference-2"));
     EXPECT_TRUE(hasLink(page(site, "index.html"), "conference-2.html", "Empty"));
+}
+
+// A list page holds 1,000 rows; a conference of exactly 1,000 messages is one page, with no
+// link to a second one that is never written.
+TEST(ExportRun, HtmlListOfExactlyAThousandMessagesIsOnePage) {
+    struct ListPage {
+        std::string title;
+        std::size_t rows;
+    };
+    struct Case {
+        int messages;
+        std::vector<ListPage> pages;
+    };
+    const Case cases[] = {
+        {999, {{"Big", 999}}},
+        {1000, {{"Big", 1000}}},
+        {1001, {{"Big (page 1 of 2)", 1000}, {"Big (page 2 of 2)", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.messages) + " messages");
+        BoardDir board("conference-with-" + std::to_string(c.messages) + "-messages");
+        std::vector<MessageSpec> messages;
+        for (int number = 1; number <= c.messages; ++number)
+            messages.push_back(message(number));
+        BaseSpec base;
+        base.conferences = {conferenceOf("Big", messages)};
+        const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+        for (std::size_t at = 0; at <= c.pages.size(); ++at) {
+            std::string name = at == 0 ? "conference-1.html"
+                                       : "conference-1-page-" + std::to_string(at + 1) + ".html";
+            if (at == c.pages.size()) {
+                EXPECT_FALSE(fs::exists(site / name)) << name;
+                continue;
+            }
+            std::string list = page(site, name);
+            EXPECT_EQ(titleOf(list), c.pages[at].title) << name;
+            EXPECT_EQ(tableRows(list), c.pages[at].rows) << name;
+            EXPECT_EQ(list.find(">Page " + std::to_string(c.pages.size() + 1) + "<"),
+                      std::string::npos)
+                << name;
+        }
+        std::string last = "conference-1/message-" + std::to_string(c.messages) + ".html";
+        std::string lastList =
+            c.pages.size() == 1 ? "../conference-1.html" : "../conference-1-page-2.html";
+        EXPECT_TRUE(hasLink(page(site, last), lastList, "1 Big"));
+        expectEveryLinkLeadsToAPage(site);
+    }
+}
+
+// A field ends at its first NUL: what the board left after it, shown as blanks and glyphs,
+// belongs to no page of the site.
+TEST(ExportRun, HtmlFieldsEndAtTheirNul) {
+    using namespace std::string_literals;
+    BoardDir board("fields-with-bytes-past-their-nul");
+    MessageSpec stored = message(1);
+    stored.from = "Dana\0junk"s;
+    stored.to = "All\0junk"s;
+    stored.subject = "Hi\0junk"s;
+    BaseSpec base;
+    base.conferences = {conferenceOf("Lounge\0junk"s, {stored})};
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+
+    std::string shown = page(site, "conference-1/message-1.html");
+    EXPECT_EQ(titleOf(shown), "Hi - Lounge");
+    std::size_t boxStart = shown.find("<pre class=\"box\">");
+    std::optional<std::string> box =
+        decoding::htmlText(shown.substr(boxStart, shown.find("</pre>", boxStart) - boxStart));
+    ASSERT_TRUE(box);
+    for (const char* row : {"Area   : Lounge", "From   : Dana", "To     : All", "Subject: Hi"}) {
+        std::string drawn = row + std::string(66 - std::strlen(row), ' ') + "\u2502";
+        EXPECT_NE(box->find("\n" + drawn), std::string::npos) << row;
+    }
+
+    std::string list = page(site, "conference-1.html");
+    EXPECT_EQ(titleOf(list), "Lounge");
+    EXPECT_TRUE(hasLink(list, "conference-1/message-1.html", "Hi"));
+    EXPECT_NE(list.find("<td>Dana</td><td>All</td>"), std::string::npos);
+    EXPECT_TRUE(hasLink(page(site, "index.html"), "conference-1.html", "Lounge"));
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(readFileBytes(entry.path()).find("junk"), std::string::npos) << entry.path();
+    }
 }
 
 TEST(ExportRun, HtmlWithASearchLinksOnlyTheMessagesKept) {
