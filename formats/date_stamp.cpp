@@ -1,5 +1,6 @@
 #include "formats/date_stamp.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -18,20 +19,13 @@ int twoDigits(std::string_view text, std::size_t at) {
     return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+std::chrono::year_month_day calendarDate(const StampTime& time) {
+    return std::chrono::year{time.year} / time.month / time.day;
 }
 
-int daysInMonth(int year, int month) {
-    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
-
-// 0 for Sunday; Sakamoto's method.
-int weekday(const StampTime& time) {
-    constexpr int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    int year = time.month < 3 ? time.year - 1 : time.year;
-    return (year + year / 4 - year / 100 + year / 400 + offsets[time.month - 1] + time.day) % 7;
+// 0 for Sunday.
+unsigned weekday(const StampTime& time) {
+    return std::chrono::weekday{std::chrono::sys_days{calendarDate(time)}}.c_encoding();
 }
 
 bool isPadding(std::string_view rest) {
@@ -58,9 +52,7 @@ std::optional<StampTime> parseDateStamp(std::string_view stamp) {
     time.minute = twoDigits(stamp, at + 3);
     if (time.hour < 0 || time.minute < 0 || stamp[at + 2] != ':') return std::nullopt;
     if (!isPadding(stamp.substr(at + 5))) return std::nullopt;
-    if (time.month < 1 || time.month > 12 || time.day < 1 ||
-        time.day > daysInMonth(time.year, time.month))
-        return std::nullopt;
+    if (!calendarDate(time).ok()) return std::nullopt;
     if (time.hour > 23 || time.minute > 59) return std::nullopt;
     return time;
 }

@@ -14,7 +14,6 @@
 #include "formats/json_message.h"
 #include "formats/quote_colour.h"
 #include "reader_fixture.h"
-#include "screens/reader_screen.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ TEST(HtmlFormat, NoByteMakesMarkup) {
     std::string bytes = allBytes() + "</pre><script>alert(1)</script><a href=\"x\">&amp;'";
     std::string out;
     appendHtmlText(out, bytes);
-    EXPECT_EQ(decoding::htmlText(out), glyphText(bytes));
+    EXPECT_EQ(decoding::htmlText(out), decoding::glyphs(bytes));
     EXPECT_EQ(out.find('<'), std::string::npos);
     EXPECT_EQ(out.find('>'), std::string::npos);
     EXPECT_EQ(out.find('"'), std::string::npos);
@@ -143,7 +142,7 @@ TEST(HtmlFormat, NoByteMakesMarkup) {
     finishText(text, lines);
     std::string inner = text.substr(std::string("<pre class=\"text\">\n").size());
     inner.resize(inner.size() - std::string("</pre>\n").size());
-    std::string expected = glyphText(bytes);
+    std::string expected = decoding::glyphs(bytes);
     expected.replace(expected.find("\u266A"), 3, "\n"); // the one CR ends the first line
     EXPECT_EQ(decoding::htmlText(inner), expected + "\n");
 }
@@ -176,8 +175,18 @@ TEST(HtmlFormat, LinesTakeTheQuoteColourWhateverThePieces) {
         EXPECT_EQ(textLinesOf(text, piece), expected) << "pieces of " << piece;
 }
 
-// The pages colour lines by the reader's own rule, over every line start of the characters
-// that rule looks at.
+// The reader's rule, stated here apart from the code: a '>' among the first six bytes makes a
+// line bright unless a '<' stands among the first three; otherwise a '}' among the six does.
+int quoteColourByRule(std::string_view line) {
+    std::string_view head6 = line.substr(0, 6);
+    std::string_view head3 = line.substr(0, 3);
+    if (head6.find('>') != std::string_view::npos)
+        return head3.find('<') == std::string_view::npos ? 15 : 11;
+    return head6.find('}') != std::string_view::npos ? 15 : 11;
+}
+
+// The pages colour lines by the reader's rule, over every line start of the characters that
+// rule looks at.
 TEST(HtmlFormat, QuoteColourIsTheReadersRule) {
     const std::string alphabet = "><}a";
     std::vector<std::string> lines = {""};
@@ -187,11 +196,13 @@ TEST(HtmlFormat, QuoteColourIsTheReadersRule) {
             for (char c : alphabet)
                 if (line.size() == length - 1) longer.push_back(line + c);
         for (const std::string& line : longer) {
-            ASSERT_EQ(quoteLineColour(line), quoteColour(line)) << line;
-            ASSERT_EQ(quoteLineColour(line + "xyz"), quoteColour(line + "xyz")) << line;
+            ASSERT_EQ(quoteLineColour(line), quoteColourByRule(line)) << line;
+            ASSERT_EQ(quoteLineColour(line + "xyz"), quoteColourByRule(line + "xyz")) << line;
         }
         lines.insert(lines.end(), longer.begin(), longer.end());
     }
+    EXPECT_EQ(quoteLineColour("<}>"), 11);
+    EXPECT_EQ(quoteLineColour("abc<}"), 15);
 }
 
 // The header box's text is the reader's: the same labels, values and frame in the same columns,
@@ -219,7 +230,7 @@ TEST(HtmlFormat, HeaderBoxIsTheReadersBox) {
     rows.pop_back(); // "</pre>"
     ASSERT_EQ(rows.size(), 8u);
     for (int row = 1; row <= 8; ++row) {
-        std::string shown = glyphText(reader.shownText(row, 1, 68));
+        std::string shown = decoding::glyphs(reader.shownText(row, 1, 68));
         std::optional<std::string> text = decoding::htmlText(rows[row - 1]);
         ASSERT_TRUE(text) << rows[row - 1];
         std::string drawn = *text + std::string(80, ' ');

@@ -114,7 +114,7 @@ TEST(MailHeader, PlainValuesStayAndOthersAreEncodedWords) {
         appendTextField(out, "Subject", c.value);
         std::optional<std::string> value = decoding::headerValue(out);
         ASSERT_TRUE(value) << out;
-        EXPECT_EQ(*value, glyphText(c.value));
+        EXPECT_EQ(*value, decoding::glyphs(c.value));
         EXPECT_EQ(out.substr(9, 2) != "=?", c.plain) << out;
         // Nothing but the field's own end and its folds breaks the line; no line is long.
         for (const std::string& field : decoding::headerFields(out))
