@@ -5,7 +5,6 @@
 #include <string>
 
 #include "export_decoding.h"
-#include "formats/byte_map.h"
 #include "formats/date_stamp.h"
 #include "formats/mail_header.h"
 #include "formats/mbox_message.h"
