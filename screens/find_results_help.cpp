@@ -1,13 +1,15 @@
 #include "screens/find_results_help.h"
 
+// Wider by two columns each side than the conference list's window, which it otherwise follows, so
+// that its longest row keeps a blank column before the frame.
 const HelpWindow findResultsHelp{
     .top = 6,
     .height = 12,
-    .left = 21,
-    .width = 38,
+    .left = 19,
+    .width = 42,
     .titleColumn = 38,
     .title = " Help ",
-    .textColumn = 23,
+    .textColumn = 21,
     .lines =
         {
             {"MOVEMENTS"},

@@ -60,8 +60,8 @@ const HelpWindow readerFurtherKeys = furtherKeysWindow({
 
 const HelpWindow resultsFurtherKeys = furtherKeysWindow({
     {"IN THE READER"},
-    {"(  n  ) ", "Next message found, in any conference"},
-    {"( F3  ) ", "Next message found, in any conference"},
+    {"(  n  ) ", "Next message found, any conference"},
+    {"( F3  ) ", "Next message found, any conference"},
     {"(  N  ) ", "Previous message found"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},

@@ -103,10 +103,9 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::results, KeyWindow::f1, "Enter", "(ENTER) ", "Read the message found"},
     {KeyScreen::results, KeyWindow::f1, "?", "(  ?  ) ", "More keys"},
     {KeyScreen::results, KeyWindow::f1, "Esc", "( ESC ) ", "Exit to conference list"},
-    {KeyScreen::results, KeyWindow::further, "n", "(  n  ) ",
-     "Next message found, in any conference"},
+    {KeyScreen::results, KeyWindow::further, "n", "(  n  ) ", "Next message found, any conference"},
     {KeyScreen::results, KeyWindow::further, "F3", "( F3  ) ",
-     "Next message found, in any conference"},
+     "Next message found, any conference"},
     {KeyScreen::results, KeyWindow::further, "N", "(  N  ) ", "Previous message found"},
     {KeyScreen::results, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
