@@ -4,7 +4,7 @@
 // that its longest row keeps a blank column before the frame.
 const HelpWindow findResultsHelp{
     .top = 6,
-    .height = 12,
+    .height = 13,
     .left = 19,
     .width = 42,
     .titleColumn = 38,
@@ -22,6 +22,7 @@ const HelpWindow findResultsHelp{
             {"COMMANDS"},
             {"(ALT-D) ", "Drop to DOS"},
             {"(ENTER) ", "Read the message found"},
+            {"(  /  ) ", "Search the whole board again"},
             {"(  ?  ) ", "More keys"},
             {"( ESC ) ", "Exit to conference list"},
         },

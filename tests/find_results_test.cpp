@@ -42,6 +42,13 @@ struct ResultsRun : ProgramRun {
             backend.press(key);
     }
     void startOn(const BaseSpec& base = boardWithModems()) { start(board, base, true); }
+    // The title row without the blanks that centre it.
+    std::string title() const {
+        std::string row = shownText(1);
+        std::size_t first = row.find_first_not_of(' ');
+        if (first == std::string::npos) return "";
+        return row.substr(first, row.find_last_not_of(' ') - first + 1);
+    }
     std::int32_t pointer(int conference) const {
         std::string users = board.read("USERS.SPM");
         std::size_t at = static_cast<std::size_t>(conference - 1) * 13;
@@ -59,7 +66,7 @@ TEST(FindResults, ListsTheMessagesFoundInConferenceOrder) {
     r.press(findKeys("modem"));
     r.startOn();
     EXPECT_EQ(r.console.activePage, 1);
-    EXPECT_EQ(r.shownText(1, 34, 47), "modem  4 found");
+    EXPECT_EQ(r.title(), "modem  4 found");
     EXPECT_EQ(r.shownText(2, 40, 55), "000001 of 000004");
     EXPECT_EQ(r.shownText(6, 7, 19), "   1      102");
     EXPECT_EQ(r.shownText(7, 7, 19), "   2      201");
@@ -190,7 +197,9 @@ TEST(FindResults, ThePointerOfEachConferenceReadIsWrittenAndNeverLowered) {
     EXPECT_EQ(lower.pointer(4), 900);
 }
 
-TEST(FindResults, EscDuringALongSearchShowsWhatWasFoundUntilThen) {
+// A search stopped with Esc lists what it found until then, and its title says the list is only
+// part of what the board holds; "/" on the list then searches the whole board again.
+TEST(FindResults, ASearchStoppedWithEscSaysSoAndSlashSearchesTheWholeBoardAgain) {
     BaseSpec base = boardWithModems();
     for (int i = 0; i < 3000; ++i)
         base.conferences[2].messages.push_back(message(1000 + i, "none"));
@@ -198,7 +207,12 @@ TEST(FindResults, EscDuringALongSearchShowsWhatWasFoundUntilThen) {
     r.backend.then([&] { r.backend.steadyStepMs = 600; });
     r.press(findKeys("modem"));
     r.press({keyEsc});
-    r.backend.then([&] { r.backend.steadyStepMs = 0; });
+    std::string stoppedTitle;
+    r.backend.then([&] {
+        r.backend.steadyStepMs = 0;
+        stoppedTitle = r.title();
+    });
+    r.press(findKeys(""));
     r.startOn(base);
     bool noticeShown = false;
     for (const Page& page : r.backend.presentedPages) {
@@ -208,9 +222,42 @@ TEST(FindResults, EscDuringALongSearchShowsWhatWasFoundUntilThen) {
         noticeShown = noticeShown || row.find("Searching conference") != std::string::npos;
     }
     EXPECT_TRUE(noticeShown);
+    EXPECT_TRUE(stoppedTitle.starts_with("modem  ")) << stoppedTitle;
+    EXPECT_TRUE(stoppedTitle.ends_with(" found (stopped)")) << stoppedTitle;
+    EXPECT_EQ(stoppedTitle.find("4 found"), std::string::npos) << "stopped before the end";
     EXPECT_EQ(r.console.activePage, 1);
-    EXPECT_NE(r.shownText(1).find(" found"), std::string::npos);
-    EXPECT_EQ(r.shownText(1).find("4 found"), std::string::npos) << "stopped before the end";
+    EXPECT_EQ(r.title(), "modem  4 found");
+}
+
+TEST(FindResults, SlashOnTheListSearchesTheWholeBoardForTheTextTyped) {
+    struct Case {
+        const char* name;
+        std::string typed; // into the Find box, which offers "modem"
+        std::string title;
+        std::string counter;
+        int bells;
+    } cases[] = {
+        {"the same text again", "", "modem  4 found", "000001", 0},
+        {"another text", "hello", "hello  1 found", "000001", 0},
+        {"nothing found keeps the list", "telefax", "modem  4 found", "000002", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        Page before;
+        r.press(findKeys("modem"));
+        r.press({keyDown});
+        r.backend.then([&] { before = r.console.pages[1]; });
+        r.press(findKeys(c.typed));
+        r.startOn();
+        EXPECT_EQ(r.console.activePage, 1);
+        EXPECT_EQ(r.title(), c.title);
+        EXPECT_EQ(r.shownText(2, 40, 45), c.counter);
+        EXPECT_EQ(r.backend.bells, c.bells);
+        if (c.bells != 0) {
+            EXPECT_EQ(r.console.pages[1], before);
+        }
+    }
 }
 
 // A record the board purged after the search is shown as the reader shows a record no longer

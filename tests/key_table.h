@@ -101,6 +101,7 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::results, KeyWindow::f1, "End", "( END ) ", "Last message found"},
     {KeyScreen::results, KeyWindow::f1, "Alt-D", "(ALT-D) ", "Drop to DOS"},
     {KeyScreen::results, KeyWindow::f1, "Enter", "(ENTER) ", "Read the message found"},
+    {KeyScreen::results, KeyWindow::f1, "/", "(  /  ) ", "Search the whole board again"},
     {KeyScreen::results, KeyWindow::f1, "?", "(  ?  ) ", "More keys"},
     {KeyScreen::results, KeyWindow::f1, "Esc", "( ESC ) ", "Exit to conference list"},
     {KeyScreen::results, KeyWindow::further, "n", "(  n  ) ", "Next message found, any conference"},
