@@ -63,6 +63,8 @@ const HelpWindow resultsFurtherKeys = furtherKeysWindow({
     {"(  n  ) ", "Next message found, any conference"},
     {"( F3  ) ", "Next message found, any conference"},
     {"(  N  ) ", "Previous message found"},
+    {"(  /  ) ", "Find in the conference: n and N"},
+    {"        ", "then find that text until back here"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},
 });

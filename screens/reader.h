@@ -35,8 +35,9 @@ struct Reading {
     int firstIndex = 1;         // the record opened first, 1 to the index's count
     NextScreen afterEsc = NextScreen::redraw;
     NextScreen afterPastEnd = NextScreen::conferenceList; // moving past either end
-    // Set when opened on a list of messages found: "n" and "N" step through them. Unset, they
-    // find the last text searched again in the conference on screen.
+    // Set when opened on a list of messages found: "n" and "N" step through them, until a "/"
+    // in the reader. Unset, or after that "/", they find the last text searched again in the
+    // conference on screen.
     FoundSteps* found = nullptr;
 };
 

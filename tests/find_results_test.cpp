@@ -152,6 +152,43 @@ TEST(FindResults, TheReaderStepsThroughTheMessagesFoundIntoOtherConferences) {
     }
 }
 
+// A "/" in the reader opened from the list finds its text in the conference on screen, as in any
+// reader, and "n" and "N" then find that text; the list keeps its own text and title, and back
+// on it "n" and "N" step through the messages found again.
+TEST(FindResults, AfterASlashInTheReaderNAndShiftNFindItsTextInTheConference) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys; // in the reader opened on the second found, 201
+        std::string number;    // the message shown
+    } cases[] = {
+        {"/ opens the next that holds its text", {}, "202"},
+        {"n finds it again", {plainKey('n')}, "203"},
+        {"n goes round the conference", {plainKey('n'), plainKey('n')}, "201"},
+        {"N finds it backwards", {plainKey('N')}, "201"},
+        {"back on the list, n steps through the found", {keyEsc, keyEnter, plainKey('n')}, "203"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        r.press(findKeys("modem"));
+        r.press({keyDown, keyEnter});
+        r.press(findKeys("line")); // every message's text holds it
+        r.press(c.keys);
+        r.startOn();
+        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.shownText(6, 10, 12), c.number);
+        EXPECT_EQ(r.backend.bells, 0);
+    }
+    ResultsRun r;
+    r.press(findKeys("modem"));
+    r.press({keyDown, keyEnter});
+    r.press(findKeys("line"));
+    r.press({keyEsc});
+    r.startOn();
+    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_EQ(r.title(), "modem  4 found");
+}
+
 // Back from the reader the bar stands on the message shown, when it is one found, else on the
 // one opened last; moving past the ends of its conference comes back too.
 TEST(FindResults, BackFromTheReaderTheBarStandsOnTheMessageShown) {

@@ -32,20 +32,29 @@ std::string rowText(const Page& page, int row) {
     return text;
 }
 
-// The key lines of the window on the page, top to bottom: each row where a frame line, a blank
-// and a label in parentheses start, with the text beside the label up to the frame.
+// The key lines of the window on the page, top to bottom: from the first row where a frame
+// line, a blank and a label in parentheses start, each row with a label in that place, with the
+// text beside the label up to the frame, and the text of the rows below it that leave the
+// label's place blank, joined by blanks.
 std::vector<KeyLine> shownWindowLines(const Page& page) {
     constexpr std::size_t labelWidth = 8; // "(PGDN ) "
+    const std::string blankLabel(labelWidth, ' ');
     std::vector<KeyLine> lines;
+    std::size_t frame = std::string::npos;
     for (int row = 1; row <= screenRows; ++row) {
         std::string text = rowText(page, row);
-        std::size_t frame = text.find("\xb3 (");
-        if (frame == std::string::npos) continue;
+        if (frame == std::string::npos) frame = text.find("\xb3 (");
+        if (frame == std::string::npos || text.compare(frame, 2, "\xb3 ") != 0) continue;
         std::size_t label = frame + 2;
         std::size_t end = text.find('\xb3', label);
+        if (end == std::string::npos || end < label + labelWidth) continue;
+        std::string labelText = text.substr(label, labelWidth);
         std::string description = text.substr(label + labelWidth, end - label - labelWidth);
         description.erase(description.find_last_not_of(' ') + 1);
-        lines.emplace_back(text.substr(label, labelWidth), description);
+        if (labelText.starts_with('('))
+            lines.emplace_back(labelText, description);
+        else if (labelText == blankLabel && !description.empty() && !lines.empty())
+            lines.back().second += " " + description;
     }
     return lines;
 }
