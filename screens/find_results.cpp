@@ -9,6 +9,7 @@
 #include "screens/conference_find.h"
 #include "screens/find_results_help.h"
 #include "screens/find_results_page.h"
+#include "screens/find_results_records.h"
 #include "screens/further_keys.h"
 #include "screens/message_list_page.h"
 #include "screens/reader.h"
@@ -74,8 +75,14 @@ int barAfterReading(const FindResults& results) {
     return results.steps.current + 1;
 }
 
+// Enter: the message under the bar in the reader. One whose record the board has cut off since
+// the search is not there to read: one bell, and the list stays.
 void readFound(Console& console, RunState& state, FindResults& results) {
     int at = currentIndex(results.position) - 1;
+    if (!stillOnBoard(state.messageBaseDir, results.found[static_cast<std::size_t>(at)])) {
+        beep(console);
+        return;
+    }
     std::optional<ReadingPlace> place = placeOf(console, state, results, at);
     if (!place) return;
     results.steps.current = at;
@@ -113,7 +120,6 @@ bool searchBoard(Console& console, const RunState& state, FindResults& results) 
     results.found = std::move(search.found);
     auto count = static_cast<int>(results.found.size());
     results.position = positionOfIndex(count, 1);
-    results.steps.count = count;
     results.steps.current = 0;
     return true;
 }
@@ -168,6 +174,9 @@ NextScreen runFindResults(Console& console, RunState& state) {
         beep(console);
         return NextScreen::conferenceList;
     }
+    results.steps.nearest = [&](int at, SearchOrder order) {
+        return nearestStillOnBoard(state.messageBaseDir, results.found, at, order);
+    };
     results.steps.placeOf = [&](int at) { return placeOf(console, state, results, at); };
     return listFound(console, state, results);
 }

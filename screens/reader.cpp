@@ -109,11 +109,11 @@ void findAndOpen(Reader& reader, SearchOrder order) {
 }
 
 // "n" and "N" over messages found: the next or previous one, into its conference when it lies in
-// another. Past either end: one bell.
+// another. Past either end, or when none beyond is left on the board: one bell.
 void stepThroughFound(Reader& reader, SearchOrder order) {
     FoundSteps& found = *reader.reading.found;
-    int next = found.current + (order == SearchOrder::forward ? 1 : -1);
-    if (next < 0 || next >= found.count) {
+    int next = found.nearest(found.current, order);
+    if (next < 0) {
         beep(reader.console);
         return;
     }

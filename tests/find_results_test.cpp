@@ -297,19 +297,43 @@ TEST(FindResults, SlashOnTheListSearchesTheWholeBoardForTheTextTyped) {
     }
 }
 
-// A record the board purged after the search is shown as the reader shows a record no longer
-// there: message 0, and nothing breaks.
-TEST(FindResults, AMessageFoundThatTheBoardPurgedShowsAsARecordNoLongerThere) {
-    ResultsRun r;
-    r.press(findKeys("modem"));
-    r.backend.then([&] {
-        std::string header = r.board.read("M0002.HDR");
-        r.board.write("M0002.HDR", header.substr(0, 1024));
-    });
-    r.press({keyDown, keyDown, keyEnter});
-    r.startOn();
-    EXPECT_EQ(r.console.activePage, 2);
-    EXPECT_EQ(r.shownText(6, 10, 20), "0 (3 of 3) ");
+// A message found whose record the board has cut off since the search is not there to read:
+// Enter on it beeps and the list stays, and "n" and "N" in the reader pass over it.
+TEST(FindResults, AMessageFoundWhoseRecordWasCutOffSinceIsNotOpened) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys; // on the list, conference 2 cut to its first record, 201
+        int page;
+        int row, first;
+        std::string shown;
+        int bells;
+    } cases[] = {
+        {"Enter beeps and the list stays", {keyDown, keyDown, keyEnter}, 1, 2, 40, "000003", 1},
+        {"n passes over it", {keyDown, keyEnter, plainKey('n')}, 2, 6, 10, "401", 0},
+        {"N passes over it", {keyEnd, keyEnter, plainKey('N')}, 2, 6, 10, "201", 0},
+        {"n with none after it beeps",
+         {keyDown, keyEnter, plainKey('n'), plainKey('n')},
+         2,
+         6,
+         10,
+         "401",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        r.press(findKeys("modem"));
+        r.backend.then([&] {
+            std::string header = r.board.read("M0002.HDR");
+            r.board.write("M0002.HDR", header.substr(0, 1024));
+        });
+        r.press(c.keys);
+        r.startOn();
+        EXPECT_EQ(r.console.activePage, c.page);
+        EXPECT_EQ(r.shownText(c.row, c.first, c.first + static_cast<int>(c.shown.size()) - 1),
+                  c.shown);
+        EXPECT_EQ(r.backend.bells, c.bells);
+    }
 }
 
 TEST(FindResults, F1AndQuestionMarkShowTheirWindowsAndAnyKeyClosesThem) {
