@@ -106,9 +106,9 @@ int readConferenceCountNow(const RunState& state) {
     return readConferenceCount(conferences);
 }
 
-// The whole board searched for the last text searched, and what was found listed from its
-// first; false, the results as they were, when nothing was found (also when the user stopped
-// the search before anything was). The conferences visited stay open with their read marks.
+// The whole board searched for the last text searched; what was found becomes the list, the bar
+// on its first. False, the results as they were, when nothing was found (also when the user
+// stopped the search before anything was). The conferences visited stay open with their marks.
 bool searchBoard(Console& console, const RunState& state, FindResults& results) {
     int conferenceCount = readConferenceCountNow(state);
     BoardSearch search =

@@ -23,7 +23,7 @@ struct FoundSteps {
     // The nearest one after (forward) or before (backward) found message `at` that can still be
     // read, passing over those whose records the board has lost since; -1 when there is none.
     std::function<int(int at, SearchOrder order)> nearest;
-    // Where found message `at` (0 to count - 1) lies; nothing when it cannot be opened now.
+    // Where found message `at` (from 0) lies; nothing when it cannot be opened now.
     std::function<std::optional<ReadingPlace>(int at)> placeOf;
     // Where the reader ended: the conference and record shown last.
     int shownConference = 0;
