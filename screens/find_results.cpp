@@ -6,8 +6,10 @@
 #include "console/shell_escape.h"
 #include "msgbase/conference_file.h"
 #include "screens/board_search_notice.h"
+#include "screens/conference_find.h"
 #include "screens/find_results_help.h"
 #include "screens/find_results_page.h"
+#include "screens/find_results_records.h"
 #include "screens/further_keys.h"
 #include "screens/message_list_page.h"
 #include "screens/reader.h"
@@ -16,6 +18,10 @@
 namespace {
 
 struct FindResults {
+    // The text of the search listed and whether the user stopped it: the list's own, whatever
+    // the reader's "/" searches meanwhile.
+    std::string text;
+    bool stopped = false;
     std::vector<FoundMessage> found;
     ListPosition position;
     VisitedConferences visited;
@@ -69,8 +75,14 @@ int barAfterReading(const FindResults& results) {
     return results.steps.current + 1;
 }
 
+// Enter: the message under the bar in the reader. One whose record the board has cut off since
+// the search is not there to read: one bell, and the list stays.
 void readFound(Console& console, RunState& state, FindResults& results) {
     int at = currentIndex(results.position) - 1;
+    if (!stillOnBoard(state.messageBaseDir, results.found[static_cast<std::size_t>(at)])) {
+        beep(console);
+        return;
+    }
     std::optional<ReadingPlace> place = placeOf(console, state, results, at);
     if (!place) return;
     results.steps.current = at;
@@ -94,10 +106,43 @@ int readConferenceCountNow(const RunState& state) {
     return readConferenceCount(conferences);
 }
 
-NextScreen listFound(Console& console, RunState& state, FindResults& results) {
-    layOutFindResults(console, state.dateText, state.lastFind,
-                      static_cast<int>(results.found.size()));
+// The whole board searched for the last text searched; what was found becomes the list, the bar
+// on its first. False, the results as they were, when nothing was found (also when the user
+// stopped the search before anything was). The conferences visited stay open with their marks.
+bool searchBoard(Console& console, const RunState& state, FindResults& results) {
+    int conferenceCount = readConferenceCountNow(state);
+    BoardSearch search =
+        searchBoardUnderNotice(console, state, conferenceCount, makeFindText(state.lastFind));
+    if (search.found.empty()) return false;
+    results.visited.conferenceCount = conferenceCount;
+    results.text = state.lastFind;
+    results.stopped = search.stopped;
+    results.found = std::move(search.found);
+    auto count = static_cast<int>(results.found.size());
+    results.position = positionOfIndex(count, 1);
+    results.steps.current = 0;
+    return true;
+}
+
+void drawList(Console& console, const RunState& state, FindResults& results) {
+    layOutFindResults(console, state.dateText, results.text, static_cast<int>(results.found.size()),
+                      results.stopped);
     drawPage(console, state, results);
+}
+
+// "/" on the list searches the whole board again, for the text typed, as the conference list's
+// "/" does: the way to the whole of a search that was stopped. Nothing found: one bell, and the
+// list stays as it was.
+void searchAgain(Console& console, RunState& state, FindResults& results) {
+    if (!askFindText(console, state)) return;
+    if (searchBoard(console, state, results))
+        drawList(console, state, results);
+    else
+        beep(console);
+}
+
+NextScreen listFound(Console& console, RunState& state, FindResults& results) {
+    drawList(console, state, results);
     for (;;) {
         Key key = waitForKey(console);
         if (key == keyEsc) {
@@ -110,6 +155,8 @@ NextScreen listFound(Console& console, RunState& state, FindResults& results) {
             showHelpWindow(console, findResultsHelp);
         } else if (key == plainKey('?')) {
             showHelpWindow(console, resultsFurtherKeys);
+        } else if (key == plainKey('/')) {
+            searchAgain(console, state, results);
         } else if (key == keyAltD) {
             dropToShell(console);
         } else {
@@ -123,17 +170,13 @@ NextScreen listFound(Console& console, RunState& state, FindResults& results) {
 
 NextScreen runFindResults(Console& console, RunState& state) {
     FindResults results;
-    results.visited.conferenceCount = readConferenceCountNow(state);
-    BoardSearch search = searchBoardUnderNotice(console, state, results.visited.conferenceCount,
-                                                makeFindText(state.lastFind));
-    if (search.found.empty()) {
+    if (!searchBoard(console, state, results)) {
         beep(console);
         return NextScreen::conferenceList;
     }
-    results.found = std::move(search.found);
-    auto count = static_cast<int>(results.found.size());
-    results.position = positionOfIndex(count, 1);
-    results.steps.count = count;
+    results.steps.nearest = [&](int at, SearchOrder order) {
+        return nearestStillOnBoard(state.messageBaseDir, results.found, at, order);
+    };
     results.steps.placeOf = [&](int at) { return placeOf(console, state, results, at); };
     return listFound(console, state, results);
 }

@@ -3,6 +3,7 @@
 // whole board under a notice that shows how far it has got, and lists what it found fifteen to a
 // page, in the conference list's style. Enter reads a message found, in its own conference;
 // there "n" (also F3) and "N" go on to the next and previous ones, into other conferences too.
+// "/" on the list searches the whole board again.
 #include "console/page.h"
 #include "screens/run_state.h"
 

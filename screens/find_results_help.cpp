@@ -1,13 +1,15 @@
 #include "screens/find_results_help.h"
 
+// Wider by two columns each side than the conference list's window, which it otherwise follows, so
+// that its longest row keeps a blank column before the frame.
 const HelpWindow findResultsHelp{
     .top = 6,
-    .height = 12,
-    .left = 21,
-    .width = 38,
+    .height = 13,
+    .left = 19,
+    .width = 42,
     .titleColumn = 38,
     .title = " Help ",
-    .textColumn = 23,
+    .textColumn = 21,
     .lines =
         {
             {"MOVEMENTS"},
@@ -20,6 +22,7 @@ const HelpWindow findResultsHelp{
             {"COMMANDS"},
             {"(ALT-D) ", "Drop to DOS"},
             {"(ENTER) ", "Read the message found"},
+            {"(  /  ) ", "Search the whole board again"},
             {"(  ?  ) ", "More keys"},
             {"( ESC ) ", "Exit to conference list"},
         },

@@ -39,9 +39,10 @@ void drawRow(Console& console, int row, const FoundRow& found) {
 } // namespace
 
 void layOutFindResults(Console& console, const std::string& dateText, const std::string& text,
-                       int foundCount) {
+                       int foundCount, bool stopped) {
     layOutListFrame(console, dateText, " Found message         of        ", columnHeads);
-    drawListTitle(console, text + "  " + std::to_string(foundCount) + " found");
+    drawListTitle(console, text + "  " + std::to_string(foundCount) + " found" +
+                               (stopped ? " (stopped)" : ""));
 }
 
 std::vector<FoundRow> readFoundRows(const BoardDirectory& board,

@@ -1,7 +1,8 @@
 #pragma once
-// What the list of messages found draws on the list's layer: its title (the text searched and
-// how many messages hold it), the counters, a page of fifteen messages found with the bar, each
-// with its conference, number, sender and subject as the board's files hold them now.
+// What the list of messages found draws on the list's layer: its title (the text searched, how
+// many messages hold it, and whether the search was stopped before the end), the counters, a page
+// of fifteen messages found with the bar, each with its conference, number, sender and subject as
+// the board's files hold them now.
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ struct FoundRow {
     bool read = false;
 };
 
-// The frame, the title and the status line, on the list's layer laid over the background.
+// The frame, the title and the status line, on the list's layer laid over the background. A
+// search stopped before the end found only part of what the board holds, and the title says so.
 void layOutFindResults(Console& console, const std::string& dateText, const std::string& text,
-                       int foundCount);
+                       int foundCount, bool stopped);
 
 // The rows of the position's page, each record read from its conference's header file.
 std::vector<FoundRow> readFoundRows(const BoardDirectory& board,

@@ -60,9 +60,11 @@ const HelpWindow readerFurtherKeys = furtherKeysWindow({
 
 const HelpWindow resultsFurtherKeys = furtherKeysWindow({
     {"IN THE READER"},
-    {"(  n  ) ", "Next message found, in any conference"},
-    {"( F3  ) ", "Next message found, in any conference"},
+    {"(  n  ) ", "Next message found, any conference"},
+    {"( F3  ) ", "Next message found, any conference"},
     {"(  N  ) ", "Previous message found"},
+    {"(  /  ) ", "Find in the conference: n and N"},
+    {"        ", "then find that text until back here"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},
 });

@@ -31,6 +31,9 @@ struct Reader {
     // highestRead as it stood at the last wait: a message counts as read once it was on screen,
     // not when its header was read before its text could be.
     std::optional<std::int32_t> shownHighestRead;
+    // Whether "n" and "N" step through the reading's messages found: until a "/" in the reader
+    // itself, whose text they then find in the conference, as in any reader.
+    bool stepsThroughFound;
 
     OpenConference& conference() const { return *current; }
     int count() const { return current->index.count(); }
@@ -106,11 +109,11 @@ void findAndOpen(Reader& reader, SearchOrder order) {
 }
 
 // "n" and "N" over messages found: the next or previous one, into its conference when it lies in
-// another. Past either end: one bell.
+// another. Past either end, or when none beyond is left on the board: one bell.
 void stepThroughFound(Reader& reader, SearchOrder order) {
     FoundSteps& found = *reader.reading.found;
-    int next = found.current + (order == SearchOrder::forward ? 1 : -1);
-    if (next < 0 || next >= found.count) {
+    int next = found.nearest(found.current, order);
+    if (next < 0) {
         beep(reader.console);
         return;
     }
@@ -131,7 +134,7 @@ void stepThroughFound(Reader& reader, SearchOrder order) {
 }
 
 void findNext(Reader& reader, SearchOrder order) {
-    if (reader.reading.found)
+    if (reader.stepsThroughFound)
         stepThroughFound(reader, order);
     else
         findAndOpen(reader, order);
@@ -172,7 +175,10 @@ NextScreen command(Reader& reader, const Key& key) {
     } else if (key == plainKey('?')) {
         showHelpWindow(reader.console, readerFurtherKeys);
     } else if (key == plainKey('/')) {
-        if (askFindText(reader.console, reader.state)) findAndOpen(reader, SearchOrder::forward);
+        if (askFindText(reader.console, reader.state)) {
+            reader.stepsThroughFound = false;
+            findAndOpen(reader, SearchOrder::forward);
+        }
     } else if (key == plainKey('n') || key == keyF3) {
         findNext(reader, SearchOrder::forward);
     } else if (key == plainKey('N')) {
@@ -266,9 +272,15 @@ NextScreen readUntilExit(Reader& reader) {
 } // namespace
 
 NextScreen runReader(Console& console, RunState& state, const Reading& reading) {
-    Reader reader{
-        console, state, reading, &reading.conference, &reading.highestRead, reading.firstIndex,
-        {},      {}};
+    Reader reader{.console = console,
+                  .state = state,
+                  .reading = reading,
+                  .current = &reading.conference,
+                  .highestRead = &reading.highestRead,
+                  .readerIndex = reading.firstIndex,
+                  .view = {},
+                  .shownHighestRead = {},
+                  .stepsThroughFound = reading.found != nullptr};
     NextScreen next = readUntilExit(reader);
     if (next == NextScreen::stay) return NextScreen::stay;
     return leaveReader(reader, next);

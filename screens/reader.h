@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/page.h"
+#include "find/message_search.h"
 #include "screens/open_conference.h"
 #include "screens/run_state.h"
 
@@ -18,9 +19,11 @@ struct ReadingPlace {
 // The messages found that "n" (also F3) and "N" step through, when the reader is opened on a
 // list of them: possibly in other conferences, which the list opens for the reader.
 struct FoundSteps {
-    int count = 0;
     int current = 0; // the one opened last, from 0; the reader moves it
-    // Where found message `at` (0 to count - 1) lies; nothing when it cannot be opened now.
+    // The nearest one after (forward) or before (backward) found message `at` that can still be
+    // read, passing over those whose records the board has lost since; -1 when there is none.
+    std::function<int(int at, SearchOrder order)> nearest;
+    // Where found message `at` (from 0) lies; nothing when it cannot be opened now.
     std::function<std::optional<ReadingPlace>(int at)> placeOf;
     // Where the reader ended: the conference and record shown last.
     int shownConference = 0;
@@ -35,8 +38,9 @@ struct Reading {
     int firstIndex = 1;         // the record opened first, 1 to the index's count
     NextScreen afterEsc = NextScreen::redraw;
     NextScreen afterPastEnd = NextScreen::conferenceList; // moving past either end
-    // Set when opened on a list of messages found: "n" and "N" step through them. Unset, they
-    // find the last text searched again in the conference on screen.
+    // Set when opened on a list of messages found: "n" and "N" step through them, until a "/"
+    // in the reader. Unset, or after that "/", they find the last text searched again in the
+    // conference on screen.
     FoundSteps* found = nullptr;
 };
 

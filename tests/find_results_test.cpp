@@ -42,6 +42,13 @@ struct ResultsRun : ProgramRun {
             backend.press(key);
     }
     void startOn(const BaseSpec& base = boardWithModems()) { start(board, base, true); }
+    // The title row without the blanks that centre it.
+    std::string title() const {
+        std::string row = shownText(1);
+        std::size_t first = row.find_first_not_of(' ');
+        if (first == std::string::npos) return "";
+        return row.substr(first, row.find_last_not_of(' ') - first + 1);
+    }
     std::int32_t pointer(int conference) const {
         std::string users = board.read("USERS.SPM");
         std::size_t at = static_cast<std::size_t>(conference - 1) * 13;
@@ -59,7 +66,7 @@ TEST(FindResults, ListsTheMessagesFoundInConferenceOrder) {
     r.press(findKeys("modem"));
     r.startOn();
     EXPECT_EQ(r.console.activePage, 1);
-    EXPECT_EQ(r.shownText(1, 34, 47), "modem  4 found");
+    EXPECT_EQ(r.title(), "modem  4 found");
     EXPECT_EQ(r.shownText(2, 40, 55), "000001 of 000004");
     EXPECT_EQ(r.shownText(6, 7, 19), "   1      102");
     EXPECT_EQ(r.shownText(7, 7, 19), "   2      201");
@@ -145,6 +152,43 @@ TEST(FindResults, TheReaderStepsThroughTheMessagesFoundIntoOtherConferences) {
     }
 }
 
+// A "/" in the reader opened from the list finds its text in the conference on screen, as in any
+// reader, and "n" and "N" then find that text; the list keeps its own text and title, and back
+// on it "n" and "N" step through the messages found again.
+TEST(FindResults, AfterASlashInTheReaderNAndShiftNFindItsTextInTheConference) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys; // in the reader opened on the second found, 201
+        std::string number;    // the message shown
+    } cases[] = {
+        {"/ opens the next that holds its text", {}, "202"},
+        {"n finds it again", {plainKey('n')}, "203"},
+        {"n goes round the conference", {plainKey('n'), plainKey('n')}, "201"},
+        {"N finds it backwards", {plainKey('N')}, "201"},
+        {"back on the list, n steps through the found", {keyEsc, keyEnter, plainKey('n')}, "203"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        r.press(findKeys("modem"));
+        r.press({keyDown, keyEnter});
+        r.press(findKeys("line")); // every message's text holds it
+        r.press(c.keys);
+        r.startOn();
+        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.shownText(6, 10, 12), c.number);
+        EXPECT_EQ(r.backend.bells, 0);
+    }
+    ResultsRun r;
+    r.press(findKeys("modem"));
+    r.press({keyDown, keyEnter});
+    r.press(findKeys("line"));
+    r.press({keyEsc});
+    r.startOn();
+    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_EQ(r.title(), "modem  4 found");
+}
+
 // Back from the reader the bar stands on the message shown, when it is one found, else on the
 // one opened last; moving past the ends of its conference comes back too.
 TEST(FindResults, BackFromTheReaderTheBarStandsOnTheMessageShown) {
@@ -190,7 +234,9 @@ TEST(FindResults, ThePointerOfEachConferenceReadIsWrittenAndNeverLowered) {
     EXPECT_EQ(lower.pointer(4), 900);
 }
 
-TEST(FindResults, EscDuringALongSearchShowsWhatWasFoundUntilThen) {
+// A search stopped with Esc lists what it found until then, and its title says the list is only
+// part of what the board holds; "/" on the list then searches the whole board again.
+TEST(FindResults, ASearchStoppedWithEscSaysSoAndSlashSearchesTheWholeBoardAgain) {
     BaseSpec base = boardWithModems();
     for (int i = 0; i < 3000; ++i)
         base.conferences[2].messages.push_back(message(1000 + i, "none"));
@@ -198,7 +244,12 @@ TEST(FindResults, EscDuringALongSearchShowsWhatWasFoundUntilThen) {
     r.backend.then([&] { r.backend.steadyStepMs = 600; });
     r.press(findKeys("modem"));
     r.press({keyEsc});
-    r.backend.then([&] { r.backend.steadyStepMs = 0; });
+    std::string stoppedTitle;
+    r.backend.then([&] {
+        r.backend.steadyStepMs = 0;
+        stoppedTitle = r.title();
+    });
+    r.press(findKeys(""));
     r.startOn(base);
     bool noticeShown = false;
     for (const Page& page : r.backend.presentedPages) {
@@ -208,24 +259,81 @@ TEST(FindResults, EscDuringALongSearchShowsWhatWasFoundUntilThen) {
         noticeShown = noticeShown || row.find("Searching conference") != std::string::npos;
     }
     EXPECT_TRUE(noticeShown);
+    EXPECT_TRUE(stoppedTitle.starts_with("modem  ")) << stoppedTitle;
+    EXPECT_TRUE(stoppedTitle.ends_with(" found (stopped)")) << stoppedTitle;
+    EXPECT_EQ(stoppedTitle.find("4 found"), std::string::npos) << "stopped before the end";
     EXPECT_EQ(r.console.activePage, 1);
-    EXPECT_NE(r.shownText(1).find(" found"), std::string::npos);
-    EXPECT_EQ(r.shownText(1).find("4 found"), std::string::npos) << "stopped before the end";
+    EXPECT_EQ(r.title(), "modem  4 found");
 }
 
-// A record the board purged after the search is shown as the reader shows a record no longer
-// there: message 0, and nothing breaks.
-TEST(FindResults, AMessageFoundThatTheBoardPurgedShowsAsARecordNoLongerThere) {
-    ResultsRun r;
-    r.press(findKeys("modem"));
-    r.backend.then([&] {
-        std::string header = r.board.read("M0002.HDR");
-        r.board.write("M0002.HDR", header.substr(0, 1024));
-    });
-    r.press({keyDown, keyDown, keyEnter});
-    r.startOn();
-    EXPECT_EQ(r.console.activePage, 2);
-    EXPECT_EQ(r.shownText(6, 10, 20), "0 (3 of 3) ");
+TEST(FindResults, SlashOnTheListSearchesTheWholeBoardForTheTextTyped) {
+    struct Case {
+        const char* name;
+        std::string typed; // into the Find box, which offers "modem"
+        std::string title;
+        std::string counter;
+        int bells;
+    } cases[] = {
+        {"the same text again", "", "modem  4 found", "000001", 0},
+        {"another text", "hello", "hello  1 found", "000001", 0},
+        {"nothing found keeps the list", "telefax", "modem  4 found", "000002", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        Page before;
+        r.press(findKeys("modem"));
+        r.press({keyDown});
+        r.backend.then([&] { before = r.console.pages[1]; });
+        r.press(findKeys(c.typed));
+        r.startOn();
+        EXPECT_EQ(r.console.activePage, 1);
+        EXPECT_EQ(r.title(), c.title);
+        EXPECT_EQ(r.shownText(2, 40, 45), c.counter);
+        EXPECT_EQ(r.backend.bells, c.bells);
+        if (c.bells != 0) {
+            EXPECT_EQ(r.console.pages[1], before);
+        }
+    }
+}
+
+// A message found whose record the board has cut off since the search is not there to read:
+// Enter on it beeps and the list stays, and "n" and "N" in the reader pass over it.
+TEST(FindResults, AMessageFoundWhoseRecordWasCutOffSinceIsNotOpened) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys; // on the list, conference 2 cut to its first record, 201
+        int page;
+        int row, first;
+        std::string shown;
+        int bells;
+    } cases[] = {
+        {"Enter beeps and the list stays", {keyDown, keyDown, keyEnter}, 1, 2, 40, "000003", 1},
+        {"n passes over it", {keyDown, keyEnter, plainKey('n')}, 2, 6, 10, "401", 0},
+        {"N passes over it", {keyEnd, keyEnter, plainKey('N')}, 2, 6, 10, "201", 0},
+        {"n with none after it beeps",
+         {keyDown, keyEnter, plainKey('n'), plainKey('n')},
+         2,
+         6,
+         10,
+         "401",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun r;
+        r.press(findKeys("modem"));
+        r.backend.then([&] {
+            std::string header = r.board.read("M0002.HDR");
+            r.board.write("M0002.HDR", header.substr(0, 1024));
+        });
+        r.press(c.keys);
+        r.startOn();
+        EXPECT_EQ(r.console.activePage, c.page);
+        EXPECT_EQ(r.shownText(c.row, c.first, c.first + static_cast<int>(c.shown.size()) - 1),
+                  c.shown);
+        EXPECT_EQ(r.backend.bells, c.bells);
+    }
 }
 
 TEST(FindResults, F1AndQuestionMarkShowTheirWindowsAndAnyKeyClosesThem) {

@@ -14,9 +14,11 @@ enum class KeyWindow { f1, further, none };
 struct KeyRow {
     KeyScreen screen;
     KeyWindow window;
-    const char* name;        // in veyomr.1 and README.md, e.g. "PgDn"
-    const char* label;       // as the window draws it, e.g. "(PGDN ) "; null for KeyWindow::none
-    const char* description; // as the window draws it beside the label; null for KeyWindow::none
+    const char* name;  // in veyomr.1 and README.md, e.g. "PgDn"
+    const char* label; // as the window draws it, e.g. "(PGDN ) "; null for KeyWindow::none
+    // As the window draws it beside the label, its rows joined by a blank when it runs on below
+    // the label; null for KeyWindow::none.
+    const char* description;
 };
 
 // A window's rows in the order the window lists them.
@@ -101,13 +103,15 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::results, KeyWindow::f1, "End", "( END ) ", "Last message found"},
     {KeyScreen::results, KeyWindow::f1, "Alt-D", "(ALT-D) ", "Drop to DOS"},
     {KeyScreen::results, KeyWindow::f1, "Enter", "(ENTER) ", "Read the message found"},
+    {KeyScreen::results, KeyWindow::f1, "/", "(  /  ) ", "Search the whole board again"},
     {KeyScreen::results, KeyWindow::f1, "?", "(  ?  ) ", "More keys"},
     {KeyScreen::results, KeyWindow::f1, "Esc", "( ESC ) ", "Exit to conference list"},
-    {KeyScreen::results, KeyWindow::further, "n", "(  n  ) ",
-     "Next message found, in any conference"},
+    {KeyScreen::results, KeyWindow::further, "n", "(  n  ) ", "Next message found, any conference"},
     {KeyScreen::results, KeyWindow::further, "F3", "( F3  ) ",
-     "Next message found, in any conference"},
+     "Next message found, any conference"},
     {KeyScreen::results, KeyWindow::further, "N", "(  N  ) ", "Previous message found"},
+    {KeyScreen::results, KeyWindow::further, "/", "(  /  ) ",
+     "Find in the conference: n and N then find that text until back here"},
     {KeyScreen::results, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::field, KeyWindow::none, "Left", nullptr, nullptr},

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/glyphs.h"
 #include "tests/key_table.h"
 #include "tests/program_run.h"
 
@@ -24,20 +25,36 @@ std::vector<KeyLine> tableLines(KeyScreen screen, KeyWindow window) {
     return lines;
 }
 
-// The key lines of the window on the shown page, top to bottom: each row where a frame line, a
-// blank and a label in parentheses start, with the text beside the label up to the frame.
-std::vector<KeyLine> shownWindowLines(const Harness& h) {
+std::string rowText(const Page& page, int row) {
+    std::string text;
+    for (int column = 1; column <= screenColumns; ++column)
+        text += static_cast<char>(page.at(row, column).ch);
+    return text;
+}
+
+// The key lines of the window on the page, top to bottom: from the first row where a frame
+// line, a blank and a label in parentheses start, each row with a label in that place, with the
+// text beside the label up to the frame, and the text of the rows below it that leave the
+// label's place blank, joined by blanks.
+std::vector<KeyLine> shownWindowLines(const Page& page) {
     constexpr std::size_t labelWidth = 8; // "(PGDN ) "
+    const std::string blankLabel(labelWidth, ' ');
     std::vector<KeyLine> lines;
+    std::size_t frame = std::string::npos;
     for (int row = 1; row <= screenRows; ++row) {
-        std::string text = h.shownText(row);
-        std::size_t frame = text.find("\xb3 (");
-        if (frame == std::string::npos) continue;
+        std::string text = rowText(page, row);
+        if (frame == std::string::npos) frame = text.find("\xb3 (");
+        if (frame == std::string::npos || text.compare(frame, 2, "\xb3 ") != 0) continue;
         std::size_t label = frame + 2;
         std::size_t end = text.find('\xb3', label);
+        if (end == std::string::npos || end < label + labelWidth) continue;
+        std::string labelText = text.substr(label, labelWidth);
         std::string description = text.substr(label + labelWidth, end - label - labelWidth);
         description.erase(description.find_last_not_of(' ') + 1);
-        lines.emplace_back(text.substr(label, labelWidth), description);
+        if (labelText.starts_with('('))
+            lines.emplace_back(labelText, description);
+        else if (labelText == blankLabel && !description.empty() && !lines.empty())
+            lines.back().second += " " + description;
     }
     return lines;
 }
@@ -165,41 +182,111 @@ std::set<std::string> readmeCodeSpans(const std::string& readme, const std::stri
     return spans;
 }
 
-} // namespace
+// Every key window of every screen: the keys from the start to the screen, then the one that
+// opens the window.
+struct KeyWindowCase {
+    KeyScreen screen;
+    KeyWindow window;
+    std::vector<Key> keys;
+};
 
-TEST(KeyTable, EachKeyWindowListsItsRowsOfTheTableInOrder) {
-    // The keys from the start to the screen, then the one that opens the window.
-    struct Case {
-        KeyScreen screen;
-        KeyWindow window;
-        std::vector<Key> keys;
-    } cases[] = {
+std::vector<KeyWindowCase> keyWindowCases() {
+    std::vector<Key> toResults{plainKey('/'), plainKey('F'), plainKey('i'), keyEnter};
+    auto then = [](std::vector<Key> keys, Key key) {
+        keys.push_back(key);
+        return keys;
+    };
+    return {
         {KeyScreen::conferenceList, KeyWindow::f1, {keyF1}},
         {KeyScreen::messageList, KeyWindow::f1, {keyEnter, keyF1}},
         {KeyScreen::reader, KeyWindow::f1, {keyEnter, keyEnter, keyF1}},
         {KeyScreen::conferenceList, KeyWindow::further, {plainKey('?')}},
         {KeyScreen::messageList, KeyWindow::further, {keyEnter, plainKey('?')}},
         {KeyScreen::reader, KeyWindow::further, {keyEnter, keyEnter, plainKey('?')}},
-        {KeyScreen::results,
-         KeyWindow::f1,
-         {plainKey('/'), plainKey('F'), plainKey('i'), keyEnter, keyF1}},
-        {KeyScreen::results,
-         KeyWindow::further,
-         {plainKey('/'), plainKey('F'), plainKey('i'), keyEnter, plainKey('?')}},
+        {KeyScreen::results, KeyWindow::f1, then(toResults, keyF1)},
+        {KeyScreen::results, KeyWindow::further, then(toResults, plainKey('?'))},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(screenTitle(c.screen) + (c.window == KeyWindow::f1 ? ", F1" : ", ?"));
-        BoardDir board("conference-of-two-messages");
-        ProgramRun p;
-        for (const Key& key : c.keys)
-            p.backend.press(key);
-        std::vector<KeyLine> shown;
-        p.backend.then([&] { shown = shownWindowLines(p); });
-        p.start(board, conferenceOfTwoMessages());
+}
+
+std::string caseTitle(const KeyWindowCase& c) {
+    return screenTitle(c.screen) + (c.window == KeyWindow::f1 ? ", F1" : ", ?");
+}
+
+// The page shown once the case's keys have opened its window.
+Page shownWindow(const KeyWindowCase& c) {
+    BoardDir board("conference-of-two-messages");
+    ProgramRun p;
+    for (const Key& key : c.keys)
+        p.backend.press(key);
+    Page shown;
+    p.backend.then(
+        [&] { shown = p.console.pages[static_cast<std::size_t>(p.console.activePage)]; });
+    p.start(board, conferenceOfTwoMessages());
+    return shown;
+}
+
+std::uint8_t at(const Page& page, int row, int column) {
+    return page.at(row, column).ch;
+}
+
+// What is wrong with the frame of the help window on `page`, or nothing. The window is found from
+// its bottom line, which " Press any key " marks. Every row between its corners keeps both sides
+// of the frame and a blank column inside each (the labels start one column in), and no row is
+// drawn over the bottom line.
+std::string frameFault(const Page& page) {
+    constexpr std::string_view pressAnyKey = " Press any key ";
+    int bottom = 0;
+    int pressColumn = 0;
+    for (int row = 1; row <= screenRows && bottom == 0; ++row) {
+        std::size_t found = rowText(page, row).find(pressAnyKey);
+        if (found != std::string::npos) {
+            bottom = row;
+            pressColumn = static_cast<int>(found) + 1;
+        }
+    }
+    if (bottom == 0) return "no \" Press any key \" line";
+    int left = pressColumn - 1;
+    while (left > 1 && at(page, bottom, left) == glyph::horizontal)
+        --left;
+    int pressEnd = pressColumn + static_cast<int>(pressAnyKey.size());
+    int right = pressEnd;
+    while (right < screenColumns && at(page, bottom, right) == glyph::horizontal)
+        ++right;
+    if (at(page, bottom, left) != glyph::bottomLeft ||
+        at(page, bottom, right) != glyph::bottomRight)
+        return "row " + std::to_string(bottom) + ": the bottom line is broken";
+    int top = bottom - 1;
+    while (top > 1 && at(page, top, left) == glyph::vertical)
+        --top;
+    if (at(page, top, left) != glyph::topLeft || at(page, top, right) != glyph::topRight)
+        return "the left side of the frame is broken above row " + std::to_string(top + 1);
+    for (int row = top + 1; row < bottom; ++row) {
+        std::string where = "row " + std::to_string(row);
+        if (at(page, row, right) != glyph::vertical) return where + " crosses the frame";
+        if (at(page, row, left + 1) != ' ' || at(page, row, right - 1) != ' ')
+            return where + " reaches the frame";
+    }
+    for (int column = left + 1; column < right; ++column)
+        if (at(page, bottom, column) != glyph::horizontal &&
+            (column < pressColumn || column >= pressEnd))
+            return "a row is drawn over the bottom line";
+    return "";
+}
+
+} // namespace
+
+TEST(KeyTable, EachKeyWindowListsItsRowsOfTheTableInOrder) {
+    for (const KeyWindowCase& c : keyWindowCases()) {
+        SCOPED_TRACE(caseTitle(c));
         std::vector<KeyLine> expected = tableLines(c.screen, c.window);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(shownWindowLines(shownWindow(c)), expected);
     }
+}
+
+TEST(KeyTable, EveryRowOfEveryKeyWindowStaysInsideItsFrame) {
+    for (const KeyWindowCase& c : keyWindowCases())
+        EXPECT_EQ(frameFault(shownWindow(c)), "") << caseTitle(c);
 }
 
 TEST(KeyTable, ManPageTagsExactlyTheKeysOfEachScreen) {
