@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "console/line_editor.h"
@@ -196,12 +197,13 @@ TEST(FindBox, OffersTheLastTextSelectedAndTakesOnlyCharacters) {
         const char* name;
         std::string offered;
         std::vector<Key> keys;
-        std::string text;
+        std::optional<std::string> text;
         int bells;
     } cases[] = {
         {"typed into an empty field", "", {Key("m"), Key("o"), keyEnter}, "mo", 0},
         {"the offered text taken as it is", "modem", {keyEnter}, "modem", 0},
-        {"Esc hands it back too", "modem", {keyEsc}, "modem", 0},
+        {"Esc hands back nothing, not the offered text", "modem", {keyEsc}, std::nullopt, 0},
+        {"Esc after typing hands back nothing", "", {Key("a"), keyEsc}, std::nullopt, 0},
         {"a character replaces the selection", "modem", {Key("x"), keyEnter}, "x", 0},
         {"End keeps it and types after it", "modem", {keyEnd, Key("s"), keyEnter}, "modems", 0},
         {"Left keeps it and overwrites", "modem", {keyHome, Key("M"), keyEnter}, "Modem", 0},
@@ -224,7 +226,7 @@ TEST(FindBox, OffersTheLastTextSelectedAndTakesOnlyCharacters) {
         Harness h;
         for (const Key& key : c.keys)
             h.backend.press(key);
-        std::string text;
+        std::optional<std::string> text;
         EXPECT_TRUE(h.run([&] { text = promptFind(h.console, c.offered); }));
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(h.backend.bells, c.bells);
@@ -246,9 +248,9 @@ TEST(FindBox, DrawsAFortyCellFieldWithTheOfferedTextSelected) {
     h.backend.then([&] { EXPECT_EQ(h.cell(1, 13, 22), (Cell{'m', 14, 0, false})); });
     h.backend.type(std::string(50, 'z'));
     h.backend.press(keyEnter);
-    std::string text;
+    std::optional<std::string> text;
     h.run([&] { text = promptFind(h.console, "modem"); });
-    EXPECT_EQ(text.size(), 40u);
+    EXPECT_EQ(text.value_or("").size(), 40u);
 }
 
 // Keys the terminal could not send before (F3, a character outside the code page) type nothing
