@@ -34,13 +34,13 @@ void typeKey(Console& console, LineEditor& editor, const Key& key) {
     auto at = static_cast<std::size_t>(editor.cursor - 1);
     int length = static_cast<int>(editor.text.size());
     if (cursorOnPad(console, editor) || at >= editor.text.size()) {
-        editor.text += key;
+        editor.text += typedText(key);
         editor.cursor = std::min(editor.cursor + 1, editor.width);
     } else if (length < editor.width) {
-        editor.text.replace(at, 1, key);
+        editor.text.replace(at, 1, typedText(key));
         editor.cursor = std::min(editor.cursor + 1, editor.width);
     } else {
-        editor.text = editor.text.substr(0, at) + key;
+        editor.text = editor.text.substr(0, at) + typedText(key);
         editor.cursor = editor.width;
     }
     if (static_cast<int>(editor.text.size()) > editor.width) editor.text.resize(editor.width);
@@ -58,14 +58,14 @@ bool removeUnderCursor(Console& console, LineEditor& editor) {
 // put bytes into the number and file-name fields that were never there before.
 bool typesNothing(const LineEditor& editor, const Key& key) {
     if (key == keyUntypable || key == keyF3) return true;
-    return editor.charactersOnly && key.size() != 1;
+    return editor.charactersOnly && !isCharacter(key);
 }
 
 // What a key does to a selected text: the text goes, or stays unselected. True when the key has
 // been dealt with.
 bool endSelection(Console& console, LineEditor& editor, const Key& key) {
     editor.selected = false;
-    if (key == keyDel || key == keyBackspace || (key.size() == 1 && key != keyEsc)) {
+    if (key == keyDel || key == keyBackspace || (isCharacter(key) && key != keyEsc)) {
         editor.text.clear();
         editor.cursor = 1;
         drawField(console, editor);

@@ -6,6 +6,7 @@
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
 #include "harness.h"
+#include "key_text.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ std::vector<Key> typed(const std::string& text) {
     for (char c : text)
         keys.push_back(Key(1, c));
     return keys;
+}
+
+// The keys of text typed through the keyboard in UTF-8, as the terminal decodes them.
+std::vector<Key> typedUtf8(const std::string& text) {
+    return decodeAll(inputOf(text));
 }
 
 std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
@@ -82,6 +88,8 @@ TEST(EditLine, EditsAsTheFieldRulesSay) {
         {"Left stops at the first cell", typed("1") + std::vector<Key>{keyLeft, keyLeft}, "1", 1},
         {"Right stops at the last cell", std::vector<Key>(8, keyRight), "", 6},
         {"letters are text", typed("1a"), "1a", 3},
+        {"the glyphs of Backspace, Enter and Esc are typed, not taken for the keys",
+         typedUtf8("1\u25D8\u266A\u2190"), "1\b\r\x1b", 5},
         {"a typed pad character reads as padding",
          typed("1" + pad + "3") + std::vector<Key>{keyHome, keyRight} + typed("9"),
          "1" + pad + "39", 3},
@@ -215,6 +223,12 @@ TEST(FindBox, OffersTheLastTextSelectedAndTakesOnlyCharacters) {
          "ab",
          1},
         {"extended keys type nothing", "", {Key("a"), keyF1, keyF3, keyAltS, keyEnter}, "a", 0},
+        {"the glyph of Backspace is typed", "", typedUtf8("ab\u25D8c") + std::vector<Key>{keyEnter},
+         "ab\bc", 0},
+        {"the glyph of Esc is typed and the box stays open", "",
+         typedUtf8("ab\u2190") + std::vector<Key>{keyEnter}, "ab\x1b", 0},
+        {"the glyph of Enter replaces the selection as a character does", "modem",
+         typedUtf8("\u266A") + std::vector<Key>{keyEnter}, "\r", 0},
         {"accented letters are characters",
          "",
          {Key("\x82"), Key("\x9A"), keyEnter},
