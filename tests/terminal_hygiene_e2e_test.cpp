@@ -274,6 +274,61 @@ TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
     }
 }
 
+namespace {
+
+// A signal the sanitizer runtime has taken in this process, to report the fault itself, it has
+// taken in the reader of this tree too; the terminal is then the sanitizer's to leave as it is.
+bool takenBySanitizer(int signalNumber) {
+    struct sigaction current {};
+    sigaction(signalNumber, nullptr, &current);
+    return (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL;
+}
+
+// The one child of a process, or 0.
+pid_t childOf(pid_t parent) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string state, parentField;
+        if (fields >> state >> parentField && parentField == std::to_string(parent))
+            return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+    }
+    return 0;
+}
+
+} // namespace
+
+// A crash leaves nothing in the program to trust, but the terminal must not stay raw on the
+// alternate screen: its modes and screen are given back from what was set aside, and the signal
+// then ends the program itself, so the shell sees a crash and not an exit status.
+TEST(TerminalHygiene, ACrashSignalGivesTheTerminalBackAndEndsTheProgramByTheSignal) {
+    for (int signalNumber : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        if (takenBySanitizer(signalNumber)) continue;
+        TmuxSession session;
+        writeTwoMessageBase(session.dir());
+        std::string pointerBefore = pointerBytes(session.dir());
+        // perl reports how the reader ended: a shell's $? is 128 + N for an exit status too.
+        ASSERT_TRUE(session.start("trap : INT QUIT; ulimit -c 0; stty -g > stty-before; "
+                                  "perl -e 'system @ARGV; open my $f, \">\", \"exit-signal\"; "
+                                  "print $f ($? & 127)' env LANG=C.UTF-8 " +
+                                  shellQuote(readerBinary) +
+                                  "; stty -g > stty-after; printf AFTER; exec cat"));
+        ASSERT_TRUE(walkToReader(session, "101"));
+        ASSERT_EQ(session.format("#{alternate_on}"), "1");
+        pid_t reader = childOf(session.readerPid()); // perl's child
+        ASSERT_GT(reader, 0);
+        kill(reader, signalNumber);
+        ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+        EXPECT_EQ(fileText(session.dir() / "exit-signal"), std::to_string(signalNumber));
+        EXPECT_EQ(fileText(session.dir() / "stty-after"), fileText(session.dir() / "stty-before"));
+        EXPECT_EQ(paneModes(session), freshPaneModes(session));
+        EXPECT_EQ(pointerBytes(session.dir()), pointerBefore) << "nothing is written on a crash";
+    }
+}
+
 // The fatal error's one line stays on the terminal for the user, below nothing of the reader.
 TEST(TerminalHygiene, AFileErrorInTheReaderEndsWithOneLineAfterWritingThePointer) {
     TmuxSession session;
