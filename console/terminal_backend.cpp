@@ -31,6 +31,7 @@
 #include "console/key_assembly.h"
 #include "console/key_decoder.h"
 #include "console/terminal_colours.h"
+#include "console/terminal_size.h"
 #include "console/terminal_text.h"
 #include "io/system_io.h"
 
@@ -335,6 +336,21 @@ void setAsideLeaveScreen() {
     shared.leaveScreenLength = length;
 }
 
+// The size curses draws at, with what the terminal and the terminfo entry say.
+TerminalSize currentSize() {
+    TerminalSize size;
+    size.rows = LINES;
+    size.columns = COLS;
+    winsize reported{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported) == 0) {
+        size.reportedRows = reported.ws_row;
+        size.reportedColumns = reported.ws_col;
+    }
+    size.terminfoRows = std::max(tigetnum("lines"), 0);
+    size.terminfoColumns = std::max(tigetnum("cols"), 0);
+    return size;
+}
+
 // Gives the terminal its user's modes and screen for now (the shell, a suspend, the end); the
 // next refresh takes it back.
 void endCurses() {
@@ -358,8 +374,8 @@ class TerminalBackend : public ConsoleBackend {
           strings_(terminalStrings(colours_)) {
         keys_.escDelayMs = escDelayMs;
         definePairs();
-        tooSmall_ = LINES < screenRows || COLS < screenColumns;
-        if (tooSmall_) repaintAll();
+        size_ = currentSize();
+        if (tooSmall(size_)) repaintAll();
     }
     ~TerminalBackend() override { restoreTerminal(); }
 
@@ -400,7 +416,7 @@ class TerminalBackend : public ConsoleBackend {
     termios foundModes_; // the terminal's modes when the program took it over
     TerminalColours colours_;
     TerminalStrings strings_;
-    bool tooSmall_ = false;
+    TerminalSize size_; // the size drawn at, and where it came from
     bool ended_ = false;
     // The page the program last presented, and what the terminal shows now; they differ while
     // the terminal is too small.
@@ -412,7 +428,7 @@ class TerminalBackend : public ConsoleBackend {
     std::vector<Key> unread_;   // keys given back, the next one last
     int emptyReadsAfterReady_ = 0;
     // Set once the program must end; every wait from then on answers with it.
-    int endStatus_ = 0;
+    std::optional<int> endStatus_;
 };
 
 void TerminalBackend::definePairs() {
@@ -452,7 +468,7 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor) {
     last_ = page;
     lastCursor_ = cursor;
     havePage_ = true;
-    if (ended_ || tooSmall_) return;
+    if (ended_ || tooSmall(size_)) return;
     for (const CellPosition& at : changedCells(page, drawn_))
         drawCell(at.row, at.column, page.at(at.row, at.column));
     drawn_ = page;
@@ -465,9 +481,12 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor) {
 void TerminalBackend::repaintAll() {
     werase(stdscr);
     drawn_.reset();
-    if (tooSmall_) {
-        std::string notice = tooSmallNotice(LINES, COLS);
-        mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min(COLS, static_cast<int>(notice.size())));
+    if (tooSmall(size_)) {
+        std::vector<std::string> notice = tooSmallNotice(size_);
+        for (int row = 0; row < std::min(LINES, static_cast<int>(notice.size())); ++row) {
+            const std::string& text = notice[static_cast<std::size_t>(row)];
+            mvwaddnstr(stdscr, row, 0, text.c_str(), std::min(COLS, static_cast<int>(text.size())));
+        }
         placeCursor(CursorState{1, 1, false});
     } else if (havePage_) {
         for (int row = 1; row <= screenRows; ++row)
@@ -480,12 +499,14 @@ void TerminalBackend::repaintAll() {
     refreshTerminal();
 }
 
+// A terminal that reports no size keeps the one read before: curses' own, from terminfo, at the
+// start, or the last the terminal reported.
 void TerminalBackend::checkSize() {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-        is_term_resized(size.ws_row, size.ws_col))
-        resizeterm(size.ws_row, size.ws_col);
-    tooSmall_ = LINES < screenRows || COLS < screenColumns;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        if (is_term_resized(size.ws_row, size.ws_col)) resizeterm(size.ws_row, size.ws_col);
+        size_ = currentSize();
+    }
     repaintAll();
 }
 
@@ -549,7 +570,7 @@ NotedSignals takeNotedSignals(int signalPipeRead) {
 }
 
 void TerminalBackend::noteEnd(int status) {
-    if (status != 0 && endStatus_ == 0) endStatus_ = status;
+    if (status != 0 && !endStatus_) endStatus_ = status;
 }
 
 void TerminalBackend::handleSignals() {
@@ -561,7 +582,7 @@ void TerminalBackend::handleSignals() {
         NotedSignals noted = takeNotedSignals(signalPipeRead_);
         if (!noted.any) break;
         noteEnd(noted.endStatus);
-        if (endStatus_ != 0) return;
+        if (endStatus_) return;
         resized = resized || noted.resized;
         mustTakeBack = mustTakeBack || noted.continued;
         if (noted.suspendRequested) {
@@ -616,7 +637,7 @@ Input TerminalBackend::waitForInput(int timeoutMs) {
     long long deadline = monotonicMs() + std::max(timeoutMs, 0);
     for (;;) {
         handleSignals();
-        if (endStatus_ != 0) return Input{InputKind::end, {}, endStatus_};
+        if (endStatus_) return Input{InputKind::end, {}, *endStatus_};
         if (!unread_.empty()) {
             Input given{InputKind::key, unread_.back()};
             unread_.pop_back();
@@ -634,8 +655,13 @@ Input TerminalBackend::waitForInput(int timeoutMs) {
             feedInput(keys_, input);
         }
         std::optional<Key> key = keyFromPending();
-        // Keys typed while the screen cannot be shown would act on a screen nobody sees.
-        if (key && !tooSmall_) return Input{InputKind::key, *key};
+        // Keys typed while the screen cannot be shown would act on a screen nobody sees. A size
+        // the terminal does not report cannot be mended by resizing the window, so there Esc
+        // leaves as it would from the conference list.
+        if (key && tooSmall(size_) && *key == keyEsc && !reportedByTerminal(size_))
+            endStatus_ = 0;
+        else if (key && !tooSmall(size_))
+            return Input{InputKind::key, *key};
     }
 }
 
@@ -684,7 +710,7 @@ void TerminalBackend::waitForShell(pid_t shell) {
         pollfd watched{signalPipeRead_, POLLIN, 0};
         poll(&watched, 1, -1);
         noteEnd(takeNotedSignals(signalPipeRead_).endStatus);
-        if (endStatus_ != 0 && !hungUp) {
+        if (endStatus_ && !hungUp) {
             // As the terminal does when it hangs up: a stopped shell must run to hear it.
             kill(shell, SIGHUP);
             kill(shell, SIGCONT);
