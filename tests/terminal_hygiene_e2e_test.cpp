@@ -329,6 +329,49 @@ TEST(TerminalHygiene, ACrashSignalGivesTheTerminalBackAndEndsTheProgramByTheSign
     }
 }
 
+// The foreground process group of a process's terminal, from its stat line; 0 when unknown.
+pid_t terminalForegroundOf(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return 0;
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string state, parent, group, session, terminal, foreground;
+    fields >> state >> parent >> group >> session >> terminal >> foreground;
+    return foreground.empty() ? 0 : static_cast<pid_t>(std::stol(foreground));
+}
+
+// A shell with job control moves the terminal to a process group of its own, and one killed
+// (kill -9, a crash) never moves it back: the reader must take it back itself, or it stays in
+// the background, where its first look at the terminal stops it and no key reaches it again.
+TEST(TerminalHygiene, AJobControlShellKilledBeforeHandingTheTerminalBackLeavesTheReaderInCharge) {
+    TmuxSession session;
+    writeTwoMessageBase(session.dir());
+    fs::path shell = session.dir() / "job-shell";
+    std::ofstream(shell) << "#!/bin/sh\nexec bash --norc --noprofile -i\n";
+    fs::permissions(shell, fs::perms::owner_all);
+    ASSERT_TRUE(
+        session.start("export SHELL=" + shellQuote(shell.string()) + " PS1='job> '; " + wrapped()));
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    pid_t reader = session.readerPid();
+    ASSERT_GT(reader, 0);
+
+    session.sendKeys("M-d");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(2, "job>"); })) << session.row(2);
+    pid_t jobShell = childOf(reader);
+    ASSERT_GT(jobShell, 0);
+    ASSERT_TRUE(pollUntil([&] { return terminalForegroundOf(reader) == jobShell; }))
+        << "the shell did not take the terminal for a group of its own";
+    kill(jobShell, SIGKILL);
+
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(1);
+    EXPECT_EQ(terminalForegroundOf(reader), getpgid(reader));
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(13, closingText); })) << session.row(13);
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+    EXPECT_EQ(session.readerExitStatus(), 0);
+    EXPECT_EQ(fileText(session.dir() / "stty-after"), fileText(session.dir() / "stty-before"));
+}
+
 // The fatal error's one line stays on the terminal for the user, below nothing of the reader.
 TEST(TerminalHygiene, AFileErrorInTheReaderEndsWithOneLineAfterWritingThePointer) {
     TmuxSession session;
@@ -497,8 +540,8 @@ bool ignores(const fs::path& path, int signalNumber) {
 TEST(TerminalHygiene, TheShellGetsTheModesAndSignalsTheUserHad) {
     TmuxSession session;
     writeTwoMessageBase(session.dir());
-    ASSERT_TRUE(session.start("grep SigIgn /proc/self/status > ignored-before; SHELL=/bin/sh " +
-                              wrapped()));
+    ASSERT_TRUE(session.start(
+        "grep SigIgn /proc/self/status > ignored-before; export SHELL=/bin/sh; " + wrapped()));
     ASSERT_TRUE(walkToReader(session, "101"));
     session.sendKeys("M-d");
     ASSERT_TRUE(pollUntil([&] { return session.screenContains("Type EXIT"); }));
