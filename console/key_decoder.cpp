@@ -255,8 +255,9 @@ DecodedInput decodeHighByte(std::span<const int> input, bool moreMayFollow) {
     case Utf8Read::notShortest: return ignore(character.length);
     case Utf8Read::character: break;
     }
+    // Typed, ♪ is text like any letter; only the Enter key itself is Enter.
     std::optional<std::uint8_t> code = unicodeToCp437(character.codePoint);
-    return keyOf(code ? plainKey(*code) : keyUntypable, character.length);
+    return keyOf(code ? typedCharacter(*code) : keyUntypable, character.length);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "console/colours.h"
 #include "console/screen_kit.h"
@@ -33,13 +34,13 @@ void typeKey(Console& console, LineEditor& editor, const Key& key) {
     auto at = static_cast<std::size_t>(editor.cursor - 1);
     int length = static_cast<int>(editor.text.size());
     if (cursorOnPad(console, editor) || at >= editor.text.size()) {
-        editor.text += key;
+        editor.text += typedText(key);
         editor.cursor = std::min(editor.cursor + 1, editor.width);
     } else if (length < editor.width) {
-        editor.text.replace(at, 1, key);
+        editor.text.replace(at, 1, typedText(key));
         editor.cursor = std::min(editor.cursor + 1, editor.width);
     } else {
-        editor.text = editor.text.substr(0, at) + key;
+        editor.text = editor.text.substr(0, at) + typedText(key);
         editor.cursor = editor.width;
     }
     if (static_cast<int>(editor.text.size()) > editor.width) editor.text.resize(editor.width);
@@ -57,14 +58,14 @@ bool removeUnderCursor(Console& console, LineEditor& editor) {
 // put bytes into the number and file-name fields that were never there before.
 bool typesNothing(const LineEditor& editor, const Key& key) {
     if (key == keyUntypable || key == keyF3) return true;
-    return editor.charactersOnly && key.size() != 1;
+    return editor.charactersOnly && !isCharacter(key);
 }
 
 // What a key does to a selected text: the text goes, or stays unselected. True when the key has
 // been dealt with.
 bool endSelection(Console& console, LineEditor& editor, const Key& key) {
     editor.selected = false;
-    if (key == keyDel || key == keyBackspace || (key.size() == 1 && key != keyEsc)) {
+    if (key == keyDel || key == keyBackspace || (isCharacter(key) && key != keyEsc)) {
         editor.text.clear();
         editor.cursor = 1;
         drawField(console, editor);
@@ -74,57 +75,14 @@ bool endSelection(Console& console, LineEditor& editor, const Key& key) {
     return false;
 }
 
-// The prompt boxes differ only in these values; each is one row of the table below.
-struct PromptBox {
-    Colour frame;
-    int left;
-    int innerWidth;
-    const char* label;
-    int fieldColumn;
-    int fieldWidth;
-    bool charactersOnly = false;
-};
-
-constexpr int promptTop = 12;
-constexpr int promptRow = 13;
-
-constexpr PromptBox conferenceNumberBox{colour::frame, 21, 27, "Conference Number:", 42, 6};
-constexpr PromptBox messageNumberBox{colour::field, 21, 24, "Message Number:", 39, 6};
-constexpr PromptBox fileNameBox{colour::frame, 25, 20, "Filename:", 37, 8};
-constexpr PromptBox findBox{colour::frame, 14, 49, "Find:", 22, 40, true};
-
-// Every box comes up over the screen shown and goes again when the edit ends, with nothing
-// beneath redrawn.
-std::string runPrompt(Console& console, const PromptBox& box, const std::string& offered = {}) {
-    openOverlay(console);
-    drawWindow(console, box.frame, promptTop, 1, box.left, box.innerWidth);
-    writeText(console, promptRow, box.left + 2, box.label, colour::frame);
-    LineEditor editor;
-    editor.row = promptRow;
-    editor.column = box.fieldColumn;
-    editor.width = box.fieldWidth;
-    editor.charactersOnly = box.charactersOnly;
-    editor.text = offered.substr(0, static_cast<std::size_t>(box.fieldWidth));
-    editor.selected = !editor.text.empty();
-    editor.cursor = std::min(static_cast<int>(editor.text.size()) + 1, editor.width);
-    drawField(console, editor);
-    showEditCursor(console, editor);
-    console.untypableWanted = box.charactersOnly;
-    editLine(console, editor);
-    console.untypableWanted = false;
-    closeOverlay(console);
-    return editor.text;
-}
-
-} // namespace
-
-void editLine(Console& console, LineEditor& editor) {
+// Edits until Esc or Enter and answers which of the two it was.
+Key editUntilEnd(Console& console, LineEditor& editor) {
     for (;;) {
         Key key = waitForKey(console);
         int before = editor.cursor;
         if (key == keyEsc || key == keyEnter) {
             setCursorVisible(console, false);
-            return;
+            return key;
         }
         bool editing = key == keyEnd || key == keyHome || key == keyLeft || key == keyRight ||
                        key == keyDel || key == keyBackspace;
@@ -161,20 +119,76 @@ void editLine(Console& console, LineEditor& editor) {
     }
 }
 
+// The prompt boxes differ only in these values; each is one row of the table below.
+struct PromptBox {
+    Colour frame;
+    int left;
+    int innerWidth;
+    const char* label;
+    int fieldColumn;
+    int fieldWidth;
+    bool charactersOnly = false;
+};
+
+constexpr int promptTop = 12;
+constexpr int promptRow = 13;
+
+constexpr PromptBox conferenceNumberBox{colour::frame, 21, 27, "Conference Number:", 42, 6};
+constexpr PromptBox messageNumberBox{colour::field, 21, 24, "Message Number:", 39, 6};
+constexpr PromptBox fileNameBox{colour::frame, 25, 20, "Filename:", 37, 8};
+constexpr PromptBox findBox{colour::frame, 14, 49, "Find:", 22, 40, true};
+
+// How an edit ended: the text typed, and whether Esc ended it rather than Enter.
+struct PromptAnswer {
+    std::string text;
+    bool escaped = false;
+};
+
+// Every box comes up over the screen shown and goes again when the edit ends, with nothing
+// beneath redrawn.
+PromptAnswer runPrompt(Console& console, const PromptBox& box, const std::string& offered = {}) {
+    openOverlay(console);
+    drawWindow(console, box.frame, promptTop, 1, box.left, box.innerWidth);
+    writeText(console, promptRow, box.left + 2, box.label, colour::frame);
+    LineEditor editor;
+    editor.row = promptRow;
+    editor.column = box.fieldColumn;
+    editor.width = box.fieldWidth;
+    editor.charactersOnly = box.charactersOnly;
+    editor.text = offered.substr(0, static_cast<std::size_t>(box.fieldWidth));
+    editor.selected = !editor.text.empty();
+    editor.cursor = std::min(static_cast<int>(editor.text.size()) + 1, editor.width);
+    drawField(console, editor);
+    showEditCursor(console, editor);
+    console.untypableWanted = box.charactersOnly;
+    Key ending = editUntilEnd(console, editor);
+    console.untypableWanted = false;
+    closeOverlay(console);
+    return {editor.text, ending == keyEsc};
+}
+
+} // namespace
+
+void editLine(Console& console, LineEditor& editor) {
+    editUntilEnd(console, editor);
+}
+
 std::string promptConferenceNumber(Console& console) {
-    return runPrompt(console, conferenceNumberBox);
+    return runPrompt(console, conferenceNumberBox).text;
 }
 
 std::string promptMessageNumber(Console& console) {
-    return runPrompt(console, messageNumberBox);
+    return runPrompt(console, messageNumberBox).text;
 }
 
 std::string promptFileName(Console& console) {
-    return runPrompt(console, fileNameBox);
+    return runPrompt(console, fileNameBox).text;
 }
 
-std::string promptFind(Console& console, const std::string& offered) {
-    return runPrompt(console, findBox, offered);
+std::optional<std::string> promptFind(Console& console, const std::string& offered) {
+    PromptAnswer answer = runPrompt(console, findBox, offered);
+    if (answer.escaped) return std::nullopt;
+    return answer.text;
 }
 
 long leadingNumber(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one-line input field of the number prompts and the file-name prompt: yellow cells filled
 // with the text and padded with dark-shade blocks.
+#include <optional>
 #include <string>
 
 #include "console/page.h"
@@ -24,14 +25,16 @@ struct LineEditor {
 // Edits until Esc or Enter; both hand back the text typed so far, and the cursor is hidden.
 void editLine(Console& console, LineEditor& editor);
 
-// The boxes, each over the screen shown until the edit ends; they hand back the text typed, the
-// empty text when nothing was.
+// The number and file-name boxes, each over the screen shown until the edit ends; Esc and Enter
+// alike hand back the text typed, the empty text when nothing was.
 std::string promptConferenceNumber(Console& console);
 std::string promptMessageNumber(Console& console);
 // The save command's "Filename:" box, an 8-cell field.
 std::string promptFileName(Console& console);
 // The "Find:" box, a 40-cell field of text, `offered` (the last text searched) in it, selected.
-std::string promptFind(Console& console, const std::string& offered);
+// Enter hands back the text in the field; Esc closes the box and hands back nothing, since the
+// offered text would otherwise be searched again by a key that means "leave".
+std::optional<std::string> promptFind(Console& console, const std::string& offered);
 
 // The number a prompt's text begins with, leading blanks skipped; 0 when it begins with none.
 long leadingNumber(const std::string& text);

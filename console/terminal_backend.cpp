@@ -31,6 +31,7 @@
 #include "console/key_assembly.h"
 #include "console/key_decoder.h"
 #include "console/terminal_colours.h"
+#include "console/terminal_size.h"
 #include "console/terminal_text.h"
 #include "io/system_io.h"
 
@@ -97,6 +98,15 @@ struct SignalShared {
     volatile sig_atomic_t ending = 0;            // an ending signal has come
     volatile sig_atomic_t writeAtLastCheck = -1; // the write under way then, or -1
     volatile sig_atomic_t outputAbandoned = 0;
+    // What a crash gives back, set aside before curses starts: the modes the terminal was found
+    // in, and the bytes that take it out of the program's screen (attributes, insert mode,
+    // keypad, cursor, alternate screen), made from terminfo while that could still be trusted.
+    termios foundModes{};
+    char leaveScreen[256] = {};
+    std::size_t leaveScreenLength = 0;
+    // The terminal is in the program's modes: not while the shell has it, nor once the program
+    // has given it back.
+    volatile sig_atomic_t programHasTerminal = 0;
 };
 SignalShared shared;
 
@@ -183,6 +193,72 @@ void installSignalHandling() {
     });
 }
 
+// Signals of a crash: a failed check, a bad memory access, an illegal instruction. Whatever state
+// the program is in can no longer be trusted, so no last-read pointer is written and nothing of
+// curses is touched; the terminal is given back from what was set aside for it, and the signal
+// then ends the program as it would have, with its status and core dump.
+constexpr int crashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+void interruptWrite(int) {}
+
+// A terminal that takes no output must not keep a crash from ending the program: an alarm breaks
+// the write off.
+void writeLeaveScreen() {
+    struct sigaction interrupting {};
+    interrupting.sa_handler = interruptWrite;
+    sigemptyset(&interrupting.sa_mask);
+    sigaction(SIGALRM, &interrupting, nullptr);
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+    alarm(endingCheckSeconds);
+    const char* rest = shared.leaveScreen;
+    std::size_t left = shared.leaveScreenLength;
+    while (left > 0) {
+        ssize_t written = write(STDOUT_FILENO, rest, left);
+        if (written <= 0) break;
+        rest += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    alarm(0);
+}
+
+void restoreTerminalOnCrash(int signalNumber) {
+    if (shared.programHasTerminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &shared.foundModes);
+        writeLeaveScreen();
+    }
+    setSignalDisposition(signalNumber, SIG_DFL);
+    // Blocked while its handler runs, the signal is delivered as the handler returns; a fault
+    // would come again from the same instruction anyway.
+    raise(signalNumber);
+}
+
+// Only where nothing else has taken a crash signal: the sanitizers install handlers of their own
+// for some of them to report the fault, and a signal the user had ignored stays ignored.
+void catchCrashSignals() {
+    for (int signalNumber : crashSignals) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0) continue;
+        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = restoreTerminalOnCrash;
+        sigemptyset(&action.sa_mask);
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+// The shell must not run the program's crash handler between its fork and its exec.
+void uncatchCrashSignals() {
+    for (int signalNumber : crashSignals) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) == 0 &&
+            (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == restoreTerminalOnCrash)
+            setSignalDisposition(signalNumber, SIG_DFL);
+    }
+}
+
 // The exit status a noted signal ends the program with, or 0 for one that does not end it.
 int endStatusOf(int signalNumber) {
     return endsProgram(signalNumber) ? 128 + signalNumber : 0;
@@ -251,6 +327,45 @@ TerminalStrings terminalStrings(const TerminalColours& colours) {
     return strings;
 }
 
+// The bytes a crash writes to leave the program's screen, as endwin would send them.
+void setAsideLeaveScreen() {
+    std::string bytes = capability("sgr0") + capability("rmir") + capability("rmkx") +
+                        capability("cnorm") + capability("rmcup");
+    std::size_t length = std::min(bytes.size(), sizeof shared.leaveScreen);
+    std::memcpy(shared.leaveScreen, bytes.data(), length);
+    shared.leaveScreenLength = length;
+}
+
+// The size curses draws at, with what the terminal and the terminfo entry say.
+TerminalSize currentSize() {
+    TerminalSize size;
+    size.rows = LINES;
+    size.columns = COLS;
+    winsize reported{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported) == 0) {
+        size.reportedRows = reported.ws_row;
+        size.reportedColumns = reported.ws_col;
+    }
+    size.terminfoRows = std::max(tigetnum("lines"), 0);
+    size.terminfoColumns = std::max(tigetnum("cols"), 0);
+    return size;
+}
+
+// Gives the terminal its user's modes and screen for now (the shell, a suspend, the end); the
+// next refresh takes it back.
+void endCurses() {
+    TerminalWrite writing;
+    endwin();
+    shared.programHasTerminal = 0;
+}
+
+// Sends what changed; after endCurses this also sets the program's modes and screen again.
+void refreshTerminal() {
+    shared.programHasTerminal = 1;
+    TerminalWrite writing;
+    wrefresh(stdscr);
+}
+
 class TerminalBackend : public ConsoleBackend {
   public:
     TerminalBackend(int signalPipeRead, int escDelayMs, const termios& foundModes)
@@ -259,8 +374,8 @@ class TerminalBackend : public ConsoleBackend {
           strings_(terminalStrings(colours_)) {
         keys_.escDelayMs = escDelayMs;
         definePairs();
-        tooSmall_ = LINES < screenRows || COLS < screenColumns;
-        if (tooSmall_) repaintAll();
+        size_ = currentSize();
+        if (tooSmall(size_)) repaintAll();
     }
     ~TerminalBackend() override { restoreTerminal(); }
 
@@ -301,7 +416,7 @@ class TerminalBackend : public ConsoleBackend {
     termios foundModes_; // the terminal's modes when the program took it over
     TerminalColours colours_;
     TerminalStrings strings_;
-    bool tooSmall_ = false;
+    TerminalSize size_; // the size drawn at, and where it came from
     bool ended_ = false;
     // The page the program last presented, and what the terminal shows now; they differ while
     // the terminal is too small.
@@ -313,7 +428,7 @@ class TerminalBackend : public ConsoleBackend {
     std::vector<Key> unread_;   // keys given back, the next one last
     int emptyReadsAfterReady_ = 0;
     // Set once the program must end; every wait from then on answers with it.
-    int endStatus_ = 0;
+    std::optional<int> endStatus_;
 };
 
 void TerminalBackend::definePairs() {
@@ -353,13 +468,12 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor) {
     last_ = page;
     lastCursor_ = cursor;
     havePage_ = true;
-    if (ended_ || tooSmall_) return;
+    if (ended_ || tooSmall(size_)) return;
     for (const CellPosition& at : changedCells(page, drawn_))
         drawCell(at.row, at.column, page.at(at.row, at.column));
     drawn_ = page;
     placeCursor(cursor);
-    TerminalWrite writing;
-    wrefresh(stdscr);
+    refreshTerminal();
 }
 
 // Draws everything anew on a cleared terminal: after a resize, a suspend or the shell, when
@@ -367,9 +481,12 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor) {
 void TerminalBackend::repaintAll() {
     werase(stdscr);
     drawn_.reset();
-    if (tooSmall_) {
-        std::string notice = tooSmallNotice(LINES, COLS);
-        mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min(COLS, static_cast<int>(notice.size())));
+    if (tooSmall(size_)) {
+        std::vector<std::string> notice = tooSmallNotice(size_);
+        for (int row = 0; row < std::min(LINES, static_cast<int>(notice.size())); ++row) {
+            const std::string& text = notice[static_cast<std::size_t>(row)];
+            mvwaddnstr(stdscr, row, 0, text.c_str(), std::min(COLS, static_cast<int>(text.size())));
+        }
         placeCursor(CursorState{1, 1, false});
     } else if (havePage_) {
         for (int row = 1; row <= screenRows; ++row)
@@ -379,16 +496,17 @@ void TerminalBackend::repaintAll() {
         placeCursor(lastCursor_);
     }
     clearok(stdscr, TRUE);
-    TerminalWrite writing;
-    wrefresh(stdscr);
+    refreshTerminal();
 }
 
+// A terminal that reports no size keeps the one read before: curses' own, from terminfo, at the
+// start, or the last the terminal reported.
 void TerminalBackend::checkSize() {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-        is_term_resized(size.ws_row, size.ws_col))
-        resizeterm(size.ws_row, size.ws_col);
-    tooSmall_ = LINES < screenRows || COLS < screenColumns;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        if (is_term_resized(size.ws_row, size.ws_col)) resizeterm(size.ws_row, size.ws_col);
+        size_ = currentSize();
+    }
     repaintAll();
 }
 
@@ -398,10 +516,7 @@ void TerminalBackend::checkSize() {
 void TerminalBackend::restoreTerminal() {
     if (ended_) return;
     ended_ = true;
-    if (!isendwin()) {
-        TerminalWrite writing;
-        endwin();
-    }
+    if (!isendwin()) endCurses();
     // A terminal that took no output had ncurses' own restore go nowhere; its modes at least
     // are given back through standard input, which is the same terminal.
     if (shared.outputAbandoned) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
@@ -409,10 +524,7 @@ void TerminalBackend::restoreTerminal() {
 
 // Stops until the shell resumes the program; the resume is then handled like any other.
 void TerminalBackend::suspend() {
-    {
-        TerminalWrite writing;
-        endwin();
-    }
+    endCurses();
     setSignalDisposition(SIGTSTP, SIG_DFL);
     raise(SIGTSTP); // the program stops here
     catchSignal(SIGTSTP);
@@ -423,10 +535,7 @@ void TerminalBackend::suspend() {
 // over it. Ending curses first makes the next refresh resume it in full (modes, keypad, cursor,
 // alternate screen) rather than trust a terminal left in the shell's hands.
 void TerminalBackend::takeBackTerminal() {
-    if (!isendwin()) {
-        TerminalWrite writing;
-        endwin();
-    }
+    if (!isendwin()) endCurses();
     checkSize();
 }
 
@@ -461,7 +570,7 @@ NotedSignals takeNotedSignals(int signalPipeRead) {
 }
 
 void TerminalBackend::noteEnd(int status) {
-    if (status != 0 && endStatus_ == 0) endStatus_ = status;
+    if (status != 0 && !endStatus_) endStatus_ = status;
 }
 
 void TerminalBackend::handleSignals() {
@@ -473,7 +582,7 @@ void TerminalBackend::handleSignals() {
         NotedSignals noted = takeNotedSignals(signalPipeRead_);
         if (!noted.any) break;
         noteEnd(noted.endStatus);
-        if (endStatus_ != 0) return;
+        if (endStatus_) return;
         resized = resized || noted.resized;
         mustTakeBack = mustTakeBack || noted.continued;
         if (noted.suspendRequested) {
@@ -528,7 +637,7 @@ Input TerminalBackend::waitForInput(int timeoutMs) {
     long long deadline = monotonicMs() + std::max(timeoutMs, 0);
     for (;;) {
         handleSignals();
-        if (endStatus_ != 0) return Input{InputKind::end, {}, endStatus_};
+        if (endStatus_) return Input{InputKind::end, {}, *endStatus_};
         if (!unread_.empty()) {
             Input given{InputKind::key, unread_.back()};
             unread_.pop_back();
@@ -546,8 +655,13 @@ Input TerminalBackend::waitForInput(int timeoutMs) {
             feedInput(keys_, input);
         }
         std::optional<Key> key = keyFromPending();
-        // Keys typed while the screen cannot be shown would act on a screen nobody sees.
-        if (key && !tooSmall_) return Input{InputKind::key, *key};
+        // Keys typed while the screen cannot be shown would act on a screen nobody sees. A size
+        // the terminal does not report cannot be mended by resizing the window, so there Esc
+        // leaves as it would from the conference list.
+        if (key && tooSmall(size_) && *key == keyEsc && !reportedByTerminal(size_))
+            endStatus_ = 0;
+        else if (key && !tooSmall(size_))
+            return Input{InputKind::key, *key};
     }
 }
 
@@ -596,7 +710,7 @@ void TerminalBackend::waitForShell(pid_t shell) {
         pollfd watched{signalPipeRead_, POLLIN, 0};
         poll(&watched, 1, -1);
         noteEnd(takeNotedSignals(signalPipeRead_).endStatus);
-        if (endStatus_ != 0 && !hungUp) {
+        if (endStatus_ && !hungUp) {
             // As the terminal does when it hangs up: a stopped shell must run to hear it.
             kill(shell, SIGHUP);
             kill(shell, SIGCONT);
@@ -628,6 +742,7 @@ ShellResult TerminalBackend::startShell() {
     if (child == 0) {
         // The shell gets the signals as the user had them, the ignored ones included.
         forEachHandledSignal([](int signalNumber) { setSignalDisposition(signalNumber, SIG_DFL); });
+        uncatchCrashSignals();
         close(execPipe[0]);
         execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
         int execErrno = errno;
@@ -656,9 +771,9 @@ ShellResult TerminalBackend::startShell() {
 ShellResult TerminalBackend::runShell(const Page& page, const CursorState& cursor) {
     present(page, cursor);
     def_prog_mode();
+    endCurses();
     {
         TerminalWrite writing;
-        endwin();
         // The normal screen shows after endwin; the hint goes at its top so the prompt follows
         // it.
         writeAll(STDOUT_FILENO, firstRowAsTerminalText(page, COLS, colours_, strings_));
@@ -666,6 +781,7 @@ ShellResult TerminalBackend::runShell(const Page& page, const CursorState& curso
     ShellResult result = startShell();
     {
         TerminalWrite writing;
+        shared.programHasTerminal = 1;
         reset_prog_mode();
     }
     checkSize();
@@ -744,7 +860,9 @@ std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     shared.nullOutput = open("/dev/null", O_WRONLY | O_CLOEXEC);
     termios foundModes{};
     tcgetattr(STDIN_FILENO, &foundModes);
+    shared.foundModes = foundModes;
     installSignalHandling();
+    catchCrashSignals();
 
     // Without the extended key names ncurses leaves modified keys (ESC [ 1 ; 5 A) as bytes,
     // which the key decoder reads as the plain key.
@@ -754,6 +872,7 @@ std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     use_env(FALSE);
     use_tioctl(TRUE);
     const char* escDelayEnv = std::getenv("ESCDELAY");
+    shared.programHasTerminal = 1;
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         const char* term = std::getenv("TERM");
@@ -773,6 +892,7 @@ std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     // A lone Esc should feel instant; a user who has set ESCDELAY keeps ncurses' reading of it.
     if (escDelayEnv == nullptr) set_escdelay(defaultEscDelayMs);
     if (has_colors()) start_color(); // no default colours: black backgrounds stay explicit black
+    setAsideLeaveScreen();
     {
         TerminalWrite writing;
         curs_set(0);

@@ -89,9 +89,3 @@ std::string firstRowAsTerminalText(const Page& page, int columns, const Terminal
     return strings.normal + strings.clearScreen + strings.cursorTo(1, 1) +
            rowAsTerminalText(page, 1, columns, colours, strings) + "\r\n";
 }
-
-std::string tooSmallNotice(int rows, int columns) {
-    return "Terminal too small: need " + std::to_string(screenColumns) + "x" +
-           std::to_string(screenRows) + ", have " + std::to_string(columns) + "x" +
-           std::to_string(rows);
-}

@@ -43,5 +43,3 @@ std::string screenAsTerminalText(const Page& page, const CursorState& cursor, in
 // A cleared terminal with the page's first row at the top, and the cursor on the next line.
 std::string firstRowAsTerminalText(const Page& page, int columns, const TerminalColours& colours,
                                    const TerminalStrings& strings);
-
-std::string tooSmallNotice(int rows, int columns);

@@ -25,9 +25,9 @@ struct SearchWatch {
 } // namespace
 
 bool askFindText(Console& console, RunState& state) {
-    std::string typed = promptFind(console, state.lastFind);
-    if (typed.empty()) return false;
-    state.lastFind = typed;
+    std::optional<std::string> typed = promptFind(console, state.lastFind);
+    if (!typed || typed->empty()) return false;
+    state.lastFind = *typed;
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "screens/run_state.h"
 
 // The "Find:" box, offering the last text searched; what is typed becomes the last text
-// searched. False when nothing was typed: there is nothing to find.
+// searched. False when nothing was typed or Esc closed the box: there is nothing to find.
 bool askFindText(Console& console, RunState& state);
 
 // The record nearest after (forward) or before (backward) `fromIndex`, round the conference,

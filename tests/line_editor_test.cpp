@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
 #include "harness.h"
+#include "key_text.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ std::vector<Key> typed(const std::string& text) {
     for (char c : text)
         keys.push_back(Key(1, c));
     return keys;
+}
+
+// The keys of text typed through the keyboard in UTF-8, as the terminal decodes them.
+std::vector<Key> typedUtf8(const std::string& text) {
+    return decodeAll(inputOf(text));
 }
 
 std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
@@ -81,6 +88,8 @@ TEST(EditLine, EditsAsTheFieldRulesSay) {
         {"Left stops at the first cell", typed("1") + std::vector<Key>{keyLeft, keyLeft}, "1", 1},
         {"Right stops at the last cell", std::vector<Key>(8, keyRight), "", 6},
         {"letters are text", typed("1a"), "1a", 3},
+        {"the glyphs of Backspace, Enter and Esc are typed, not taken for the keys",
+         typedUtf8("1\u25D8\u266A\u2190"), "1\b\r\x1b", 5},
         {"a typed pad character reads as padding",
          typed("1" + pad + "3") + std::vector<Key>{keyHome, keyRight} + typed("9"),
          "1" + pad + "39", 3},
@@ -196,12 +205,13 @@ TEST(FindBox, OffersTheLastTextSelectedAndTakesOnlyCharacters) {
         const char* name;
         std::string offered;
         std::vector<Key> keys;
-        std::string text;
+        std::optional<std::string> text;
         int bells;
     } cases[] = {
         {"typed into an empty field", "", {Key("m"), Key("o"), keyEnter}, "mo", 0},
         {"the offered text taken as it is", "modem", {keyEnter}, "modem", 0},
-        {"Esc hands it back too", "modem", {keyEsc}, "modem", 0},
+        {"Esc hands back nothing, not the offered text", "modem", {keyEsc}, std::nullopt, 0},
+        {"Esc after typing hands back nothing", "", {Key("a"), keyEsc}, std::nullopt, 0},
         {"a character replaces the selection", "modem", {Key("x"), keyEnter}, "x", 0},
         {"End keeps it and types after it", "modem", {keyEnd, Key("s"), keyEnter}, "modems", 0},
         {"Left keeps it and overwrites", "modem", {keyHome, Key("M"), keyEnter}, "Modem", 0},
@@ -213,6 +223,12 @@ TEST(FindBox, OffersTheLastTextSelectedAndTakesOnlyCharacters) {
          "ab",
          1},
         {"extended keys type nothing", "", {Key("a"), keyF1, keyF3, keyAltS, keyEnter}, "a", 0},
+        {"the glyph of Backspace is typed", "", typedUtf8("ab\u25D8c") + std::vector<Key>{keyEnter},
+         "ab\bc", 0},
+        {"the glyph of Esc is typed and the box stays open", "",
+         typedUtf8("ab\u2190") + std::vector<Key>{keyEnter}, "ab\x1b", 0},
+        {"the glyph of Enter replaces the selection as a character does", "modem",
+         typedUtf8("\u266A") + std::vector<Key>{keyEnter}, "\r", 0},
         {"accented letters are characters",
          "",
          {Key("\x82"), Key("\x9A"), keyEnter},
@@ -224,7 +240,7 @@ TEST(FindBox, OffersTheLastTextSelectedAndTakesOnlyCharacters) {
         Harness h;
         for (const Key& key : c.keys)
             h.backend.press(key);
-        std::string text;
+        std::optional<std::string> text;
         EXPECT_TRUE(h.run([&] { text = promptFind(h.console, c.offered); }));
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(h.backend.bells, c.bells);
@@ -246,9 +262,9 @@ TEST(FindBox, DrawsAFortyCellFieldWithTheOfferedTextSelected) {
     h.backend.then([&] { EXPECT_EQ(h.cell(1, 13, 22), (Cell{'m', 14, 0, false})); });
     h.backend.type(std::string(50, 'z'));
     h.backend.press(keyEnter);
-    std::string text;
+    std::optional<std::string> text;
     h.run([&] { text = promptFind(h.console, "modem"); });
-    EXPECT_EQ(text.size(), 40u);
+    EXPECT_EQ(text.value_or("").size(), 40u);
 }
 
 // Keys the terminal could not send before (F3, a character outside the code page) type nothing

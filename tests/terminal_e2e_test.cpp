@@ -154,6 +154,53 @@ TEST(TerminalEndToEnd, ATooSmallTerminalShowsANoticeUntilItIsLargeEnoughAgain) {
     EXPECT_EQ(session.row(25).find(title), 22u);
 }
 
+// The reader on a terminal whose size is 0x0 (`stty rows 0 cols 0`): the pane is 80 x 25, but
+// the size only terminfo can tell.
+bool startWithNoSize(TmuxSession& session, const std::string& environment = "") {
+    return session.start("stty rows 0 cols 0; trap : INT QUIT; env LANG=C.UTF-8 " + environment +
+                         " " + shellQuote(readerBinary) + "; echo $? > exit-status; exec cat");
+}
+
+// curses takes the terminfo entry's size where the terminal reports none: one of 80 x 25 draws
+// the screen, tmux's own (24 rows) is too small, and the notice says where its size came from,
+// for no resizing of the window can change it; Esc and Ctrl-C leave from there.
+TEST(TerminalEndToEnd, ATerminalThatReportsNoSizeIsTakenAtTerminfosSize) {
+    {
+        TmuxSession session;
+        std::ofstream(session.dir() / "size25.ti")
+            << "veyomr-size25|tmux with 25 rows,\n\tlines#25, cols#80, use=tmux-256color,\n";
+        ASSERT_EQ(runCommand("tic -x -o " + shellQuote((session.dir() / "terminfo").string()) +
+                             " " + shellQuote((session.dir() / "size25.ti").string()))
+                      .status,
+                  0);
+        ASSERT_TRUE(startWithNoSize(session, "TERMINFO=terminfo TERM=veyomr-size25"));
+        ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(1);
+        session.sendKeys("Escape");
+        ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+        EXPECT_EQ(session.readerExitStatus(), 0);
+        EXPECT_TRUE(session.rowContains(13, closingText)) << session.row(13);
+    }
+    const struct {
+        const char* keys;
+        int exitStatus;
+    } waysOut[] = {{"Escape", 0}, {"C-c", 130}};
+    for (const auto& [keys, exitStatus] : waysOut) {
+        SCOPED_TRACE(keys);
+        TmuxSession session;
+        ASSERT_TRUE(startWithNoSize(session));
+        ASSERT_TRUE(pollUntil([&] {
+            return session.row(1) == "Terminal too small: need 80x25, have 80x24";
+        })) << session.row(1);
+        EXPECT_EQ(session.row(2),
+                  "The terminal reports 0x0; terminfo gives 80 columns and 24 rows.");
+        EXPECT_EQ(session.row(3), "Esc or Ctrl-C ends the program.");
+        session.sendKeys(keys);
+        ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
+        EXPECT_EQ(session.readerExitStatus(), exitStatus);
+        EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag}"), "0 1");
+    }
+}
+
 struct SignalCase {
     const char* name;
     int signalNumber; // sent with kill(), or

@@ -274,6 +274,104 @@ TEST(TerminalHygiene, EveryWayOutLeavesTheTerminalAsItWasFound) {
     }
 }
 
+namespace {
+
+// A signal the sanitizer runtime has taken in this process, to report the fault itself, it has
+// taken in the reader of this tree too; the terminal is then the sanitizer's to leave as it is.
+bool takenBySanitizer(int signalNumber) {
+    struct sigaction current {};
+    sigaction(signalNumber, nullptr, &current);
+    return (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL;
+}
+
+// The one child of a process, or 0.
+pid_t childOf(pid_t parent) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string state, parentField;
+        if (fields >> state >> parentField && parentField == std::to_string(parent))
+            return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+    }
+    return 0;
+}
+
+} // namespace
+
+// A crash leaves nothing in the program to trust, but the terminal must not stay raw on the
+// alternate screen: its modes and screen are given back from what was set aside, and the signal
+// then ends the program itself, so the shell sees a crash and not an exit status.
+TEST(TerminalHygiene, ACrashSignalGivesTheTerminalBackAndEndsTheProgramByTheSignal) {
+    for (int signalNumber : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        if (takenBySanitizer(signalNumber)) continue;
+        TmuxSession session;
+        writeTwoMessageBase(session.dir());
+        std::string pointerBefore = pointerBytes(session.dir());
+        // perl reports how the reader ended: a shell's $? is 128 + N for an exit status too.
+        ASSERT_TRUE(session.start("trap : INT QUIT; ulimit -c 0; stty -g > stty-before; "
+                                  "perl -e 'system @ARGV; open my $f, \">\", \"exit-signal\"; "
+                                  "print $f ($? & 127)' env LANG=C.UTF-8 " +
+                                  shellQuote(readerBinary) +
+                                  "; stty -g > stty-after; printf AFTER; exec cat"));
+        ASSERT_TRUE(walkToReader(session, "101"));
+        ASSERT_EQ(session.format("#{alternate_on}"), "1");
+        pid_t reader = childOf(session.readerPid()); // perl's child
+        ASSERT_GT(reader, 0);
+        kill(reader, signalNumber);
+        ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+        EXPECT_EQ(fileText(session.dir() / "exit-signal"), std::to_string(signalNumber));
+        EXPECT_EQ(fileText(session.dir() / "stty-after"), fileText(session.dir() / "stty-before"));
+        EXPECT_EQ(paneModes(session), freshPaneModes(session));
+        EXPECT_EQ(pointerBytes(session.dir()), pointerBefore) << "nothing is written on a crash";
+    }
+}
+
+// The foreground process group of a process's terminal, from its stat line; 0 when unknown.
+pid_t terminalForegroundOf(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return 0;
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string state, parent, group, session, terminal, foreground;
+    fields >> state >> parent >> group >> session >> terminal >> foreground;
+    return foreground.empty() ? 0 : static_cast<pid_t>(std::stol(foreground));
+}
+
+// A shell with job control moves the terminal to a process group of its own, and one killed
+// (kill -9, a crash) never moves it back: the reader must take it back itself, or it stays in
+// the background, where its first look at the terminal stops it and no key reaches it again.
+TEST(TerminalHygiene, AJobControlShellKilledBeforeHandingTheTerminalBackLeavesTheReaderInCharge) {
+    TmuxSession session;
+    writeTwoMessageBase(session.dir());
+    fs::path shell = session.dir() / "job-shell";
+    std::ofstream(shell) << "#!/bin/sh\nexec bash --norc --noprofile -i\n";
+    fs::permissions(shell, fs::perms::owner_all);
+    ASSERT_TRUE(
+        session.start("export SHELL=" + shellQuote(shell.string()) + " PS1='job> '; " + wrapped()));
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); }));
+    pid_t reader = session.readerPid();
+    ASSERT_GT(reader, 0);
+
+    session.sendKeys("M-d");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(2, "job>"); })) << session.row(2);
+    pid_t jobShell = childOf(reader);
+    ASSERT_GT(jobShell, 0);
+    ASSERT_TRUE(pollUntil([&] { return terminalForegroundOf(reader) == jobShell; }))
+        << "the shell did not take the terminal for a group of its own";
+    kill(jobShell, SIGKILL);
+
+    ASSERT_TRUE(pollUntil([&] { return showsStartScreen(session); })) << session.row(1);
+    EXPECT_EQ(terminalForegroundOf(reader), getpgid(reader));
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(13, closingText); })) << session.row(13);
+    ASSERT_TRUE(pollUntil([&] { return session.screenContains("AFTER"); }));
+    EXPECT_EQ(session.readerExitStatus(), 0);
+    EXPECT_EQ(fileText(session.dir() / "stty-after"), fileText(session.dir() / "stty-before"));
+}
+
 // The fatal error's one line stays on the terminal for the user, below nothing of the reader.
 TEST(TerminalHygiene, AFileErrorInTheReaderEndsWithOneLineAfterWritingThePointer) {
     TmuxSession session;
@@ -442,8 +540,8 @@ bool ignores(const fs::path& path, int signalNumber) {
 TEST(TerminalHygiene, TheShellGetsTheModesAndSignalsTheUserHad) {
     TmuxSession session;
     writeTwoMessageBase(session.dir());
-    ASSERT_TRUE(session.start("grep SigIgn /proc/self/status > ignored-before; SHELL=/bin/sh " +
-                              wrapped()));
+    ASSERT_TRUE(session.start(
+        "grep SigIgn /proc/self/status > ignored-before; export SHELL=/bin/sh; " + wrapped()));
     ASSERT_TRUE(walkToReader(session, "101"));
     session.sendKeys("M-d");
     ASSERT_TRUE(pollUntil([&] { return session.screenContains("Type EXIT"); }));

@@ -187,8 +187,4 @@ TEST(TerminalText, PaddingIsTakenOutOfTerminfoStrings) {
         EXPECT_EQ(withoutPadding(capability), sent) << capability;
 }
 
-TEST(TerminalText, TooSmallNoticeSaysWhatIsNeededAndWhatThereIs) {
-    EXPECT_EQ(tooSmallNotice(20, 70), "Terminal too small: need 80x25, have 70x20");
-}
-
 } // namespace

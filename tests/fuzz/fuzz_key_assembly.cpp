@@ -16,7 +16,7 @@ constexpr std::uint8_t eventMarker = 0xFE;
 
 void takeKeys(KeyAssembly& assembly) {
     while (std::optional<Key> key = takeKey(assembly)) {
-        FUZZ_CHECK(key->size() == 1 || (key->size() == 2 && (*key)[0] == '\0'));
+        FUZZ_CHECK(isCharacter(*key) || (key->size() == 2 && (*key)[0] == '\0'));
     }
 }
 
