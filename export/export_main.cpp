@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         if (run.options.find) run.find = makeFindText(*run.options.find);
         // The site is written only to files, by several threads: signals wait for a page's end.
         if (run.options.format == ExportFormat::html) deferEndingSignals();
-        if (auto refusal = destinationRefusal(run.messageBaseDir, run.options.destination)) {
+        if (auto refusal = destinationRefusal(run.messageBaseDir.prefix, run.options.destination)) {
             std::fprintf(stderr, "%s\n", errorLine(*refusal, programName).c_str());
             return 1;
         }

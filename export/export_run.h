@@ -13,7 +13,9 @@
 
 struct ExportRun {
     ExportOptions options;
-    std::string messageBaseDir; // the prefix of every board file name
+    // The prefix of every board file name, with the one listing of its directory that the whole
+    // run looks names up in.
+    BoardDirectory messageBaseDir;
     std::optional<FindText> find;
 };
 

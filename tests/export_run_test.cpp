@@ -14,6 +14,7 @@
 #include "export/export_run.h"
 #include "export_decoding.h"
 #include "msgbase/file_error.h"
+#include "opendir_probe.h"
 #include "tools/base_builder.h"
 
 namespace {
@@ -380,6 +381,44 @@ TEST(ExportRun, HtmlWritesTheConferencesSideBySide) {
     for (const auto& entry : fs::recursive_directory_iterator(board.path / "broken-site"))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_FALSE(fs::exists(board.path / "broken-site/index.html"));
+}
+
+// Every name of a directory in lower case, as boards copied from DOS often come.
+void lowerCaseNames(const fs::path& directory) {
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        fs::rename(entry.path(), directory / name);
+    }
+}
+
+// Before, the export looked up each conference's files in a listing of their own: 121 readings
+// of a directory of 100,000 names for 30 conferences, 106 s where one reading takes 0.39 s.
+TEST(ExportRun, ABoardInLowerCaseIsListedOnceAnExport) {
+    BoardDir board("lower-case-board-of-5-conferences");
+    BaseSpec base;
+    for (int c = 1; c <= 5; ++c)
+        base.conferences.push_back(
+            conferenceOf("Conference " + std::to_string(c), {message(1), message(2, 1)}));
+    writeBase(base, board.path / "base");
+    lowerCaseNames(board.path / "base");
+    const std::pair<ExportFormat, const char*> formats[] = {{ExportFormat::json, "out.json"},
+                                                            {ExportFormat::mbox, "mail"},
+                                                            {ExportFormat::html, "site"}};
+    for (auto [format, destination] : formats) {
+        SCOPED_TRACE(destination);
+        ExportRun run;
+        run.options.format = format;
+        run.options.destination = (board.path / destination).string();
+        run.messageBaseDir = (board.path / "base").string() + "/";
+        Progress progress;
+        OpendirWatch watch((board.path / "base").string());
+        ExportSummary summary = runExport(run, progress);
+        EXPECT_EQ(summary.conferences, 5);
+        EXPECT_EQ(summary.messages, 10);
+        EXPECT_EQ(watch.openings(), 1);
+    }
 }
 
 TEST(ExportDestination, MayNotLieInsideTheMessageBaseDirectory) {
