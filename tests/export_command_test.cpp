@@ -166,6 +166,8 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
     std::ofstream(dir.path / "a-file") << "";
     fs::create_directories(dir.path / "a-directory");
     ASSERT_EQ(::mkfifo((dir.path / "unread-fifo").c_str(), 0600), 0);
+    fs::create_directories(dir.path / "linked-site");
+    fs::create_symlink("../base", dir.path / "linked-site/conference-1");
     struct Case {
         fs::path where;
         std::string arguments;
@@ -184,6 +186,8 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
         {dir.path, "json a-directory", "veyomr-export: a-directory: Is a directory"},
         // Refused at once, not waited on.
         {dir.path, "json unread-fifo", "veyomr-export: unread-fifo: No such device or address"},
+        {dir.path, "html linked-site",
+         "veyomr-export: linked-site/conference-1: a symbolic link, not followed"},
         {dir.path, "json -", "veyomr-export: standard output: No space left on device"},
     };
     for (const Case& c : cases) {
@@ -200,8 +204,10 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
         fs::remove(err);
     }
     // Nothing was left behind by the failures: no temporary, no file in the base.
-    EXPECT_EQ(dir.names(), (std::set<std::string>{"VEYOMR.CFG", "a-directory", "a-file", "base",
-                                                  "broken", "no-config", "unread-fifo"}));
+    EXPECT_EQ(dir.names(),
+              (std::set<std::string>{"VEYOMR.CFG", "a-directory", "a-file", "base", "broken",
+                                     "linked-site", "no-config", "unread-fifo"}));
+    EXPECT_FALSE(fs::exists(dir.path / "base/message-1.html"));
     EXPECT_TRUE(fs::is_empty(dir.path / "a-directory"));
     EXPECT_EQ(kindOf(dir.path / "unread-fifo"), S_IFIFO);
     EXPECT_FALSE(fs::exists(dir.path / "broken/out/M0001.mbox"));

@@ -421,6 +421,65 @@ TEST(ExportRun, ABoardInLowerCaseIsListedOnceAnExport) {
     }
 }
 
+std::set<std::string> namesIn(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(directory))
+        names.insert(fs::relative(entry.path(), directory).string());
+    return names;
+}
+
+// Before, a link in the destination where the export makes a folder or a file of its own was
+// followed: `ln -s ../base site/conference-1` put the message pages into the message base, and
+// a link at M0001.mbox would have replaced the board file it led to. Such a link is refused,
+// with its name, and nothing is written through it.
+TEST(ExportDestination, ALinkWhereTheExportMakesAFolderOrAFileIsRefused) {
+    struct Case {
+        ExportFormat format;
+        std::string destination;
+        std::string link; // in the destination
+        std::string leadsTo;
+    };
+    const Case cases[] = {
+        {ExportFormat::html, "site", "conference-1", "../base"},
+        {ExportFormat::html, "site", "conference-1", "../elsewhere"},
+        {ExportFormat::html, "site", "conference-1.html", "../base/MCONF.DAT"},
+        {ExportFormat::html, "site", "conference-1/message-1.html", "../../base/M0001.TXT"},
+        {ExportFormat::mbox, "mail", "M0001.mbox", "../base/M0001.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination + "/" + c.link);
+        BoardDir board("link-in-the-destination");
+        BaseSpec base;
+        base.conferences = {conferenceOf("Linked", {message(1), message(2, 1)})};
+        writeBase(base, board.path / "base");
+        fs::create_directories(board.path / "elsewhere");
+        fs::path link = board.path / c.destination / c.link;
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(c.leadsTo, link);
+        std::set<std::string> baseNames = namesIn(board.path / "base");
+        std::string boardText = board.read("base/M0001.TXT");
+
+        ExportRun run;
+        run.options.format = c.format;
+        run.options.destination = (board.path / c.destination).string();
+        run.messageBaseDir = (board.path / "base").string() + "/";
+        Progress progress;
+        try {
+            runExport(run, progress);
+            ADD_FAILURE() << "the export went through";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.path, link.string());
+            EXPECT_EQ(error.reason, "a symbolic link, not followed");
+        }
+        EXPECT_EQ(namesIn(board.path / "base"), baseNames);
+        EXPECT_EQ(board.read("base/M0001.TXT"), boardText);
+        EXPECT_TRUE(fs::is_empty(board.path / "elsewhere"));
+        EXPECT_TRUE(fs::is_symlink(link));
+        for (const std::string& name : namesIn(board.path / c.destination))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+}
+
 TEST(ExportDestination, MayNotLieInsideTheMessageBaseDirectory) {
     BoardDir board("destination");
     fs::create_directories(board.path / "base/sub");
