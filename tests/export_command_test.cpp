@@ -156,6 +156,32 @@ TEST(ExportCommand, ReadsTheBaseOfTheConfigurationOrTheOneGiven) {
     EXPECT_EQ(given.out, "");
 }
 
+// A VEYOMR.CFG whose base is not there reads as a board of no conferences, as the reader reads
+// it; the summary says which MCONF.DAT was not found, a name from the file shown escaped.
+TEST(ExportCommand, AnEmptyExportSaysWhichConferenceFileWasNotFound) {
+    BoardDir dir("configured-base-missing");
+    struct Case {
+        std::string line2;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {"missing/", "veyomr-export: 0 messages of 0 conferences; missing/MCONF.DAT not found\n"},
+        {"mis\x1bsing/",
+         "veyomr-export: 0 messages of 0 conferences; mis\\x1bsing/MCONF.DAT not found\n"},
+        {"", "veyomr-export: 0 messages of 0 conferences; MCONF.DAT not found\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line2);
+        std::ofstream(dir.path / "VEYOMR.CFG") << "\r\n" << c.line2 << "\r\n\r\nN\r\n";
+        RunResult result = runExport(dir.path, "json -");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, c.summary);
+        EXPECT_EQ(result.out, "");
+    }
+    writeBoard(dir, smallBase());
+    EXPECT_EQ(runExport(dir.path, "json -").err, "veyomr-export: 2 messages of 2 conferences\n");
+}
+
 TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
     BoardDir dir("failures");
     writeBoard(dir, smallBase());
@@ -182,6 +208,10 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
          "veyomr-export: base/out.json: inside the message-base directory " +
              fs::canonical(dir.path / "base").string()},
         {dir.path, "json a-file/out.json", "veyomr-export: a-file/out.json: Not a directory"},
+        // Before, a --base that named nothing exported an empty board and ended with status 0.
+        {dir.path, "json out.json --base nowhere",
+         "veyomr-export: nowhere: No such file or directory"},
+        {dir.path, "json out.json --base a-file", "veyomr-export: a-file: Not a directory"},
         {dir.path, "mbox a-file", "veyomr-export: a-file: Not a directory"},
         {dir.path, "json a-directory", "veyomr-export: a-directory: Is a directory"},
         // Refused at once, not waited on.
