@@ -109,7 +109,9 @@ int beginInPlace(ReplacingFile& file, int followFlag) {
     return 0;
 }
 
-// What to do with a name, from what is there now (`status`, not following a link at the name).
+// What to do with a name, from what it leads to now (`status`): replace a regular file, write
+// into anything else but a directory. `followFlag` is O_NOFOLLOW unless the user's link is to
+// be opened through.
 int beginOver(ReplacingFile& file, const struct stat& status, int followFlag) {
     if (S_ISDIR(status.st_mode)) return EISDIR;
     if (!S_ISREG(status.st_mode)) return beginInPlace(file, followFlag);
