@@ -20,8 +20,8 @@ const SearchProgressFn goOn = [](const SearchProgress&) { return true; };
 
 double boardSearchSeconds(const fs::path& dir, int conferences, std::size_t& found) {
     auto start = Clock::now();
-    BoardSearch search =
-        findInBoard(dir.string() + "/", conferences, makeFindText(absentText), goOn);
+    BoardSearch search = findInBoard(BoardDirectory(dir.string() + "/"), conferences,
+                                     makeFindText(absentText), goOn);
     found = search.found.size();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -29,7 +29,7 @@ double boardSearchSeconds(const fs::path& dir, int conferences, std::size_t& fou
 double conferenceSearchSeconds(const fs::path& dir, int count, int& found) {
     auto start = Clock::now();
     bool stopped = false;
-    found = findInConference(dir.string() + "/", 1, 1, count, SearchOrder::forward,
+    found = findInConference(BoardDirectory(dir.string() + "/"), 1, 1, count, SearchOrder::forward,
                              makeFindText(absentText), goOn, stopped);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

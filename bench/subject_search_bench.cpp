@@ -59,7 +59,7 @@ double searchSeconds(const std::string& prefix, const Key& key) {
     state.messageBaseDir = prefix;
     OpenConference conference;
     conference.index.conferenceNumber = 1;
-    conference.headers = openHeaderFile(prefix, 1);
+    conference.headers = openHeaderFile(state.messageBaseDir, 1);
     int count = headerCount(conference.headers);
     for (int i = 1; i <= count; ++i)
         conference.index.numbers.push_back(i);

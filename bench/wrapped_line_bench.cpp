@@ -45,7 +45,7 @@ Times readerTimes(const std::string& prefix, bool wrapped) {
     state.wrapLongLines = wrapped;
     OpenConference conference;
     conference.index.conferenceNumber = 1;
-    conference.headers = openHeaderFile(prefix, 1);
+    conference.headers = openHeaderFile(state.messageBaseDir, 1);
     conference.index.numbers = {1};
     conference.index.readMarks.assign(1, noMark);
     conference.index.selectMarks.assign(1, noMark);

@@ -18,41 +18,40 @@ bool endsInPartialRecord(const BoardFile& file, int recordSize) {
     return boardFileLength(file) % recordSize != 0;
 }
 
-ExportConference describeConference(const std::string& messageBaseDir,
-                                    const ConferenceFile& conferences, int number,
-                                    BrokenCounts& broken) {
+ExportConference describeConference(const BoardDirectory& board, const ConferenceFile& conferences,
+                                    int number, BrokenCounts& broken) {
     ConferenceRecord record = readConferenceRecord(conferences, number);
     ExportConference conference{number, record.name, record.highNumber};
-    HeaderFile headers = openHeaderFile(messageBaseDir, number);
+    HeaderFile headers = openHeaderFile(board, number);
     conference.recordCount = headerCount(headers);
     conference.headerBytes = boardFileLength(headers.file);
     if (endsInPartialRecord(headers.file, headerRecordSize)) ++broken.partialRecords;
-    conference.textBytes = openTextFile(messageBaseDir, number).length;
+    conference.textBytes = openTextFile(board, number).length;
     return conference;
 }
 
 } // namespace
 
-std::vector<ExportConference> readExportConferences(const std::string& messageBaseDir,
+std::vector<ExportConference> readExportConferences(const BoardDirectory& board,
                                                     const std::vector<int>& wanted,
                                                     BrokenCounts& broken) {
-    ConferenceFile conferences = openConferenceFile(messageBaseDir);
+    ConferenceFile conferences = openConferenceFile(board);
     int count = readConferenceCount(conferences);
     if (endsInPartialRecord(conferences.file, conferenceRecordSize)) ++broken.partialRecords;
     for (int number : wanted)
         if (number > count)
-            throw FileError{findBoardFile(messageBaseDir, conferenceFileNameOnDisk),
+            throw FileError{findBoardFile(board, conferenceFileNameOnDisk),
                             "no conference " + std::to_string(number) + " (it holds " +
                                 std::to_string(count) + ")"};
     std::vector<ExportConference> chosen;
     for (int number = 1; number <= count; ++number)
         if (wanted.empty() || std::binary_search(wanted.begin(), wanted.end(), number))
-            chosen.push_back(describeConference(messageBaseDir, conferences, number, broken));
+            chosen.push_back(describeConference(board, conferences, number, broken));
     return chosen;
 }
 
-RecordScan openRecordScan(const std::string& messageBaseDir, int conferenceNumber) {
-    return RecordScan{openHeaderFile(messageBaseDir, conferenceNumber)};
+RecordScan openRecordScan(const BoardDirectory& board, int conferenceNumber) {
+    return RecordScan{openHeaderFile(board, conferenceNumber)};
 }
 
 MessageHeader scanRecord(RecordScan& scan, int index) {
@@ -106,10 +105,10 @@ std::vector<int> answeredChain(const ConferenceMap& map, int record, int limit) 
     return chain;
 }
 
-TextFile openTextFile(const std::string& messageBaseDir, int conferenceNumber) {
+TextFile openTextFile(const BoardDirectory& board, int conferenceNumber) {
     std::string name = conferenceFileName(conferenceNumber, textExtension);
     if (name.empty()) return {};
-    TextFile text{openBoardFile(messageBaseDir, name, BoardOpen::readOnly)};
+    TextFile text{openBoardFile(board, name, BoardOpen::readOnly)};
     text.length = boardFileLength(text.file);
     return text;
 }

@@ -32,7 +32,7 @@ struct ExportConference {
 
 // The conferences of MCONF.DAT in order, or only those `wanted`; a wanted number the file does
 // not hold is refused with a FileError naming MCONF.DAT.
-std::vector<ExportConference> readExportConferences(const std::string& messageBaseDir,
+std::vector<ExportConference> readExportConferences(const BoardDirectory& board,
                                                     const std::vector<int>& wanted,
                                                     BrokenCounts& broken);
 
@@ -44,7 +44,7 @@ struct RecordScan {
     int blockRecords = 0;
 };
 
-RecordScan openRecordScan(const std::string& messageBaseDir, int conferenceNumber);
+RecordScan openRecordScan(const BoardDirectory& board, int conferenceNumber);
 // Record `index` (from 1); records are asked for in ascending order for the blocks to serve.
 MessageHeader scanRecord(RecordScan& scan, int index);
 
@@ -73,7 +73,7 @@ struct TextFile {
     BoardFile file;
     std::int64_t length = 0;
 };
-TextFile openTextFile(const std::string& messageBaseDir, int conferenceNumber);
+TextFile openTextFile(const BoardDirectory& board, int conferenceNumber);
 
 struct TextRange {
     std::int64_t begin = 0;

@@ -1,6 +1,8 @@
 // veyomr-export: the board as mbox, a static site or JSON Lines (export/export_run.h).
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/config.h"
@@ -16,8 +18,12 @@ namespace {
 
 constexpr const char* programName = "veyomr-export";
 
-// A directory given on the command line is a directory, whether or not it ends with '/'.
+// A directory given on the command line is a directory, whether or not it ends with '/'. It must
+// be one: a name mistyped would otherwise export an empty board and say all went well.
 std::string baseDirPrefix(const std::string& directory) {
+    struct stat status;
+    if (::stat(directory.c_str(), &status) != 0) throwFileError(directory, errno);
+    if (!S_ISDIR(status.st_mode)) throwFileError(directory, ENOTDIR);
     return directory.back() == '/' ? directory : directory + "/";
 }
 
@@ -44,7 +50,7 @@ int main(int argc, char** argv) {
         if (run.options.find) run.find = makeFindText(*run.options.find);
         // The site is written only to files, by several threads: signals wait for a page's end.
         if (run.options.format == ExportFormat::html) deferEndingSignals();
-        if (auto refusal = destinationRefusal(run.messageBaseDir, run.options.destination)) {
+        if (auto refusal = destinationRefusal(run.messageBaseDir.prefix, run.options.destination)) {
             std::fprintf(stderr, "%s\n", errorLine(*refusal, programName).c_str());
             return 1;
         }

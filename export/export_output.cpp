@@ -21,17 +21,34 @@ void send(ExportOutput& output) {
     if (error != 0) throwFileError(output.name, error);
 }
 
+void startFile(ExportOutput& output, const std::string& name) {
+    output.bytes.clear();
+    output.standardOutput = false;
+    output.name = name;
+    output.file.durable = false;
+    output.bytes.reserve(largePiece + largePiece / 2);
+}
+
 } // namespace
 
 void openExportOutput(ExportOutput& output, const std::string& path) {
-    output.bytes.clear();
-    output.standardOutput = path == "-";
-    output.name = output.standardOutput ? "standard output" : path;
-    if (output.standardOutput) return;
-    output.file.durable = false;
+    if (path == "-") {
+        output.bytes.clear();
+        output.standardOutput = true;
+        output.name = "standard output";
+        return;
+    }
+    startFile(output, path);
     int error = beginReplacing(path, output.file);
     if (error != 0) throwFileError(path, error);
-    output.bytes.reserve(largePiece + largePiece / 2);
+}
+
+void openExportOutputIn(ExportOutput& output, const ExportDirectory& directory,
+                        const std::string& name) {
+    startFile(output, destinationPath(directory.path, name));
+    int error = beginReplacingIn(directory.descriptor, name, output.file);
+    if (error == ELOOP) throw FileError{output.name, linkNotFollowed};
+    if (error != 0) throwFileError(output.name, error);
 }
 
 void flushIfLarge(ExportOutput& output) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/destination.h"
 #include "formats/replacing_file.h"
 
 struct ExportOutput {
@@ -15,8 +16,11 @@ struct ExportOutput {
     std::string bytes;
 };
 
-// "-" is standard output.
+// The file the user named, or standard output for "-".
 void openExportOutput(ExportOutput& output, const std::string& path);
+// A file of the export's own in `directory`, which stays open until the file is finished.
+void openExportOutputIn(ExportOutput& output, const ExportDirectory& directory,
+                        const std::string& name);
 // Sends what `bytes` holds once it has grown large.
 void flushIfLarge(ExportOutput& output);
 // Sends the rest, and gives a file its name.

@@ -1,11 +1,23 @@
 #include "export/export_run.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "app/fatal_error.h"
 #include "msgbase/file_error.h"
+#include "msgbase/file_names.h"
 
 namespace {
 
 std::string counted(long long count, const std::string& one, const std::string& many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The name MCONF.DAT was looked for under, when nothing is there; empty when it is.
+std::string missingConferenceFile(const BoardDirectory& board) {
+    std::string path = findBoardFile(board, conferenceFileNameOnDisk);
+    struct stat status;
+    return ::stat(path.c_str(), &status) != 0 && errno == ENOENT ? path : std::string();
 }
 
 } // namespace
@@ -15,6 +27,8 @@ ExportSummary runExport(const ExportRun& run, Progress& progress) {
     std::vector<ExportConference> conferences =
         readExportConferences(run.messageBaseDir, run.options.conferences, summary.broken);
     summary.conferences = static_cast<int>(conferences.size());
+    if (conferences.empty())
+        summary.missingConferenceFile = missingConferenceFile(run.messageBaseDir);
     for (const ExportConference& conference : conferences)
         progress.totalBytes += conference.headerBytes + conference.textBytes;
     switch (run.options.format) {
@@ -26,8 +40,8 @@ ExportSummary runExport(const ExportRun& run, Progress& progress) {
 }
 
 std::string summaryLine(const ExportSummary& summary) {
-    std::string line = "veyomr-export: " + counted(summary.messages, "message", "messages") +
-                       " of " + counted(summary.conferences, "conference", "conferences");
+    std::string line = counted(summary.messages, "message", "messages") + " of " +
+                       counted(summary.conferences, "conference", "conferences");
     const BrokenCounts& broken = summary.broken;
     std::string parts;
     auto add = [&](long long count, const std::string& one, const std::string& many) {
@@ -38,7 +52,9 @@ std::string summaryLine(const ExportSummary& summary) {
     add(broken.textsOutsideFile, "text range outside its file", "text ranges outside their file");
     add(broken.fieldsWithoutNul, "field without NUL", "fields without NUL");
     if (!parts.empty()) line += "; broken: " + parts;
-    return line;
+    if (!summary.missingConferenceFile.empty())
+        line += "; " + summary.missingConferenceFile + " not found";
+    return errorLine(line, "veyomr-export");
 }
 
 void countMessage(ExportSummary& summary, const MessageHeader& header, const TextRange& range) {

@@ -13,7 +13,9 @@
 
 struct ExportRun {
     ExportOptions options;
-    std::string messageBaseDir; // the prefix of every board file name
+    // The prefix of every board file name, with the one listing of its directory that the whole
+    // run looks names up in.
+    BoardDirectory messageBaseDir;
     std::optional<FindText> find;
 };
 
@@ -21,12 +23,15 @@ struct ExportSummary {
     long long messages = 0;
     int conferences = 0;
     BrokenCounts broken;
+    // The MCONF.DAT looked for, when there was none: an empty export says where it looked.
+    std::string missingConferenceFile;
 };
 
 // Throws a FileError for a board file that fails, or an output that does.
 ExportSummary runExport(const ExportRun& run, Progress& progress);
 
-// "veyomr-export: 41 messages of 5 conferences", and what was broken among them.
+// "veyomr-export: 41 messages of 5 conferences", what was broken among them, and a missing
+// MCONF.DAT. A name from VEYOMR.CFG may hold any byte: control characters are shown escaped.
 std::string summaryLine(const ExportSummary& summary);
 
 // Each format over the conferences chosen.

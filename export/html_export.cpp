@@ -91,7 +91,7 @@ ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference
 }
 
 struct ListPages {
-    const ExportRun& run;
+    const ExportDirectory& site;
     const ExportConference& conference;
     int pageCount = 1;
     int page = 0; // the page being written
@@ -101,8 +101,7 @@ struct ListPages {
 void startListPage(ListPages& pages, int page) {
     const ExportConference& conference = pages.conference;
     pages.page = page;
-    openExportOutput(pages.output, destinationPath(pages.run.options.destination,
-                                                   listPageName(conference.number, page)));
+    openExportOutputIn(pages.output, pages.site, listPageName(conference.number, page));
     std::string title = conference.name;
     if (pages.pageCount > 1)
         title += " (page " + std::to_string(page) + " of " + std::to_string(pages.pageCount) + ")";
@@ -129,15 +128,13 @@ struct MessagePlace {
     std::size_t position = 0; // among the messages kept
 };
 
-void writeMessagePage(const ExportRun& run, const ExportConference& conference,
+void writeMessagePage(const ExportDirectory& directory, const ExportConference& conference,
                       const ConferenceMap& map, const ConferenceLinks& links,
                       const MessagePlace& place, const MessageHeader& header, const TextFile& text,
                       MessageText& message, ExportOutput& output, ExportSummary& summary,
                       SiteWork& work) {
     checkGoing(work);
-    std::string directory =
-        destinationPath(run.options.destination, messageDirectoryName(conference.number));
-    openExportOutput(output, destinationPath(directory, messagePageName(place.record)));
+    openExportOutputIn(output, directory, messagePageName(place.record));
     std::string& out = output.bytes;
     std::string_view subject(header.subject.data(), header.subject.size());
     appendPageStart(out,
@@ -187,17 +184,19 @@ void writeMessagePage(const ExportRun& run, const ExportConference& conference,
     work.bytes += headerRecordSize + bytes;
 }
 
-IndexRow exportConference(const ExportRun& run, const ExportConference& conference,
-                          ExportSummary& summary, SiteWork& work) {
+IndexRow exportConference(const ExportRun& run, const ExportDirectory& site,
+                          const ExportConference& conference, ExportSummary& summary,
+                          SiteWork& work) {
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
     ConferenceMap map = readConferenceMap(scan, conference.recordCount);
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
     ConferenceLinks links = linksOf(run, conference, map, scan, text, work);
+    // Opened before the files made in it, which remove their temporaries from it if they fail.
+    ExportDirectory messages;
     if (!links.kept.empty())
-        prepareDirectory(
-            destinationPath(run.options.destination, messageDirectoryName(conference.number)));
+        messages = prepareSubdirectory(site, messageDirectoryName(conference.number));
 
-    ListPages pages{run, conference};
+    ListPages pages{site, conference};
     pages.pageCount = std::max(1, listPageOf(links.kept.size() - (links.kept.empty() ? 0 : 1)));
     startListPage(pages, 1);
     ExportOutput messageOutput;
@@ -212,8 +211,8 @@ IndexRow exportConference(const ExportRun& run, const ExportConference& conferen
         loadMessageText(text, header, message);
         appendListRow(pages.output.bytes, header,
                       messageDirectoryName(conference.number) + "/" + messagePageName(record));
-        writeMessagePage(run, conference, map, links, {record, position}, header, text, message,
-                         messageOutput, summary, work);
+        writeMessagePage(messages, conference, map, links, {record, position}, header, text,
+                         message, messageOutput, summary, work);
     }
     finishListPage(pages);
 
@@ -248,7 +247,7 @@ void addCounts(ExportSummary& summary, const ExportSummary& counted) {
 
 // Every conference's pages, by threads that take the next conference when done with one. The
 // calling thread keeps the progress line meanwhile; the first failure is thrown once all stop.
-std::vector<IndexRow> exportConferences(const ExportRun& run,
+std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirectory& site,
                                         const std::vector<ExportConference>& conferences,
                                         ExportSummary& summary, Progress& progress) {
     std::vector<IndexRow> rows(conferences.size());
@@ -262,7 +261,7 @@ std::vector<IndexRow> exportConferences(const ExportRun& run,
     auto writeConferences = [&] {
         for (std::size_t at; (at = next++) < conferences.size();) {
             try {
-                rows[at] = exportConference(run, conferences[at], counted[at], work);
+                rows[at] = exportConference(run, site, conferences[at], counted[at], work);
             } catch (const Stopped&) {
                 break;
             } catch (...) {
@@ -303,10 +302,10 @@ std::vector<IndexRow> exportConferences(const ExportRun& run,
 
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
-    prepareDirectory(run.options.destination);
-    std::vector<IndexRow> rows = exportConferences(run, conferences, summary, progress);
+    ExportDirectory site = prepareDirectory(run.options.destination);
+    std::vector<IndexRow> rows = exportConferences(run, site, conferences, summary, progress);
     ExportOutput index;
-    openExportOutput(index, destinationPath(run.options.destination, "index.html"));
+    openExportOutputIn(index, site, "index.html");
     appendPageStart(index.bytes, "Conferences");
     appendIndexTable(index.bytes, rows);
     appendPageEnd(index.bytes);

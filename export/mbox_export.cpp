@@ -46,18 +46,20 @@ void exportConference(const ExportRun& run, const ExportConference& conference,
 
 void exportMbox(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
-    ExportOutput output;
     if (run.options.destination == "-") {
+        ExportOutput output;
         openExportOutput(output, "-");
         for (const ExportConference& conference : conferences)
             exportConference(run, conference, output, summary, progress);
         finishExportOutput(output);
         return;
     }
-    prepareDirectory(run.options.destination);
+    // Declared first, so the directory is still open while a file left unfinished removes its
+    // temporary from it.
+    ExportDirectory directory = prepareDirectory(run.options.destination);
+    ExportOutput output;
     for (const ExportConference& conference : conferences) {
-        openExportOutput(output, destinationPath(run.options.destination,
-                                                 conferenceStem(conference.number) + ".mbox"));
+        openExportOutputIn(output, directory, conferenceStem(conference.number) + ".mbox");
         exportConference(run, conference, output, summary, progress);
         finishExportOutput(output);
     }

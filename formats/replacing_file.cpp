@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
@@ -26,15 +27,17 @@ constexpr int liveSlotCount = 64;
 enum SlotState : int { slotFree, slotFilling, slotLive };
 struct LiveTemporary {
     std::atomic<int> state{slotFree};
+    int directory = AT_FDCWD;
     char name[PATH_MAX] = {};
 };
 LiveTemporary liveTemporaries[liveSlotCount];
 
-int registerTemporary(const std::string& temporary) {
+int registerTemporary(int directory, const std::string& temporary) {
     if (temporary.size() >= PATH_MAX) return -1;
     for (int slot = 0; slot < liveSlotCount; ++slot) {
         int expected = slotFree;
         if (!liveTemporaries[slot].state.compare_exchange_strong(expected, slotFilling)) continue;
+        liveTemporaries[slot].directory = directory;
         std::memcpy(liveTemporaries[slot].name, temporary.c_str(), temporary.size() + 1);
         liveTemporaries[slot].state.store(slotLive);
         return slot;
@@ -48,23 +51,80 @@ void unregisterTemporary(int& slot) {
     slot = -1;
 }
 
-// A name of our own beside the target, so the rename stays within one directory.
-int createTemporary(const std::string& path, std::string& temporary) {
+// A name of our own beside the target, so the rename stays within one directory. O_EXCL also
+// means a link planted under that name is never followed.
+int createTemporary(const ReplacingFile& file, std::string& temporary) {
     for (int attempt = 0;; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = file.path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        int descriptor = ::openat(file.directory, temporary.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }
 }
 
 // Saving again over a file keeps the permissions it was given, but never the set-id and sticky
-// bits, which would make a file of the user's an executable of someone else's. A link, or
-// anything else that is not a plain file, is replaced by a file of the default mode: the target
-// of a link is not the file being replaced, so its mode says nothing about the new one.
-void keepEarlierMode(const std::string& path, int descriptor) {
-    struct stat earlier;
-    if (::lstat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode))
-        ::fchmod(descriptor, earlier.st_mode & 0777);
+// bits, which would make a file of the user's an executable of someone else's. A new file gets
+// the default mode.
+void keepEarlierMode(const struct stat* earlier, int descriptor) {
+    if (earlier != nullptr) ::fchmod(descriptor, earlier->st_mode & 0777);
+}
+
+// The temporary beside `file.path`; `earlier` is the regular file it replaces, if any.
+int beginTemporary(ReplacingFile& file, const struct stat* earlier) {
+    // A signal that ends the program between the temporary's creation and its noting would
+    // leave it behind, so the signals that do wait meanwhile.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&ending, signalNumber);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before);
+    int descriptor = createTemporary(file, file.temporary);
+    int error = errno;
+    if (descriptor >= 0) file.liveSlot = registerTemporary(file.directory, file.temporary);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (descriptor < 0) {
+        file.temporary.clear();
+        return error;
+    }
+    file.descriptor = descriptor;
+    keepEarlierMode(earlier, descriptor);
+    return 0;
+}
+
+// A device or a FIFO takes the bytes where it is. O_NONBLOCK: a FIFO that nobody reads is
+// refused at once (ENXIO) instead of being waited on for ever; the writes then wait for the
+// reader as writes to a pipe do. O_NOCTTY: a terminal written to does not become ours.
+int beginInPlace(ReplacingFile& file, int followFlag) {
+    int descriptor = ::openat(file.directory, file.path.c_str(),
+                              O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | followFlag);
+    if (descriptor < 0) return errno;
+    int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        int error = errno;
+        ::close(descriptor);
+        return error;
+    }
+    file.descriptor = descriptor;
+    file.inPlace = true;
+    return 0;
+}
+
+// What to do with a name, from what it leads to now (`status`): replace a regular file, write
+// into anything else but a directory. `followFlag` is O_NOFOLLOW unless the user's link is to
+// be opened through.
+int beginOver(ReplacingFile& file, const struct stat& status, int followFlag) {
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    if (!S_ISREG(status.st_mode)) return beginInPlace(file, followFlag);
+    return beginTemporary(file, &status);
+}
+
+// The file a link leads to, by a path with every link on the way resolved.
+int followLink(ReplacingFile& file) {
+    char* real = ::realpath(file.path.c_str(), nullptr);
+    if (real == nullptr) return errno;
+    file.path = real;
+    std::free(real);
+    return 0;
 }
 
 int flushPending(ReplacingFile& file) {
@@ -81,8 +141,9 @@ int failReplacing(ReplacingFile& file, int error) {
 } // namespace
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : path(std::move(other.path)), temporary(std::move(other.temporary)),
-      descriptor(std::exchange(other.descriptor, -1)), pending(std::move(other.pending)),
+    : directory(other.directory), path(std::move(other.path)),
+      temporary(std::move(other.temporary)), descriptor(std::exchange(other.descriptor, -1)),
+      inPlace(std::exchange(other.inPlace, false)), pending(std::move(other.pending)),
       durable(other.durable), liveSlot(std::exchange(other.liveSlot, -1)) {
     other.temporary.clear();
 }
@@ -90,9 +151,11 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
 ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
     if (this != &other) {
         abandonReplacing(*this);
+        directory = other.directory;
         path = std::move(other.path);
         temporary = std::exchange(other.temporary, {});
         descriptor = std::exchange(other.descriptor, -1);
+        inPlace = std::exchange(other.inPlace, false);
         pending = std::move(other.pending);
         durable = other.durable;
         liveSlot = std::exchange(other.liveSlot, -1);
@@ -106,25 +169,34 @@ ReplacingFile::~ReplacingFile() {
 
 int beginReplacing(const std::string& path, ReplacingFile& file) {
     abandonReplacing(file);
+    file.directory = AT_FDCWD;
     file.path = path;
-    // A signal that ends the program between the temporary's creation and its noting would
-    // leave it behind, so the signals that do wait meanwhile.
-    sigset_t ending, earlier;
-    sigemptyset(&ending);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaddset(&ending, signalNumber);
-    ::pthread_sigmask(SIG_BLOCK, &ending, &earlier);
-    int descriptor = createTemporary(path, file.temporary);
-    int error = errno;
-    if (descriptor >= 0) file.liveSlot = registerTemporary(file.temporary);
-    ::pthread_sigmask(SIG_SETMASK, &earlier, nullptr);
-    if (descriptor < 0) {
-        file.temporary.clear();
-        return error;
+    struct stat named;
+    if (::lstat(path.c_str(), &named) != 0) {
+        if (errno != ENOENT) return errno;
+        return beginTemporary(file, nullptr);
     }
-    file.descriptor = descriptor;
-    keepEarlierMode(path, descriptor);
-    return 0;
+    if (!S_ISLNK(named.st_mode)) return beginOver(file, named, O_NOFOLLOW);
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return errno; // a link that leads nowhere
+    // A device or a FIFO is opened through the link; a regular file is replaced where it lies,
+    // and the link goes on leading to it.
+    if (!S_ISREG(status.st_mode)) return beginOver(file, status, 0);
+    int error = followLink(file);
+    return error != 0 ? error : beginOver(file, status, O_NOFOLLOW);
+}
+
+int beginReplacingIn(int directory, const std::string& name, ReplacingFile& file) {
+    abandonReplacing(file);
+    file.directory = directory;
+    file.path = name;
+    struct stat status;
+    if (::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return errno;
+        return beginTemporary(file, nullptr);
+    }
+    if (S_ISLNK(status.st_mode)) return ELOOP;
+    return beginOver(file, status, O_NOFOLLOW);
 }
 
 int appendReplacing(ReplacingFile& file, std::string_view bytes) {
@@ -143,9 +215,13 @@ int appendReplacing(ReplacingFile& file, std::string_view bytes) {
 int commitReplacing(ReplacingFile& file) {
     if (file.descriptor < 0) return EBADF;
     int error = flushPending(file);
-    if (error == 0 && file.durable && !syncFully(file.descriptor)) error = errno;
+    // A device or a FIFO has taken the bytes as they came: nothing to sync or put in place.
+    bool replacing = !file.inPlace;
+    if (error == 0 && replacing && file.durable && !syncFully(file.descriptor)) error = errno;
     if (::close(std::exchange(file.descriptor, -1)) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(file.temporary.c_str(), file.path.c_str()) != 0) error = errno;
+    if (error == 0 && replacing &&
+        ::renameat(file.directory, file.temporary.c_str(), file.directory, file.path.c_str()) != 0)
+        error = errno;
     if (error != 0) return failReplacing(file, error);
     file.temporary.clear();
     unregisterTemporary(file.liveSlot);
@@ -154,15 +230,16 @@ int commitReplacing(ReplacingFile& file) {
 
 void abandonReplacing(ReplacingFile& file) {
     if (file.descriptor >= 0) ::close(std::exchange(file.descriptor, -1));
-    if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+    if (!file.temporary.empty()) ::unlinkat(file.directory, file.temporary.c_str(), 0);
     unregisterTemporary(file.liveSlot);
     file.temporary.clear();
     file.pending.clear();
+    file.inPlace = false;
 }
 
 void removeTemporariesNow() noexcept {
     for (LiveTemporary& live : liveTemporaries)
-        if (live.state.load() == slotLive) ::unlink(live.name);
+        if (live.state.load() == slotLive) ::unlinkat(live.directory, live.name, 0);
 }
 
 std::optional<std::string> replaceFile(const std::string& path, const std::string& bytes) {

@@ -3,7 +3,12 @@
 // the target's name only once every byte is on disk, so a failure or an interruption leaves an
 // earlier file of that name as it was and no partial one under it. Used for every file the
 // program makes for the user: saved messages and exports.
+//
+// Only a regular file is ever replaced, and only a temporary of our own is ever removed. A
+// device, a FIFO or a socket at the name is written into as it is, in order, with no temporary:
+// /dev/null stays a device and a FIFO's reader gets the bytes. A directory there is refused.
 #include <cstddef>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +17,12 @@
 // removes the temporary, so no way out (a thrown error included) leaves it behind, and neither
 // does a signal whose handler calls removeTemporariesNow.
 struct ReplacingFile {
-    std::string path;      // the name the file takes when complete
-    std::string temporary; // the name it is written under meanwhile
+    int directory = AT_FDCWD; // what the two names are relative to; its owner keeps it open
+    std::string path;         // the name the file takes when complete
+    std::string temporary;    // the name it is written under meanwhile
     int descriptor = -1;
+    // A device or a FIFO, written into as it is: nothing to sync, rename or remove.
+    bool inPlace = false;
     std::string pending; // written out in large pieces, not a system call per small append
     // Synced to disk before it takes its name. An export of thousands of pages leaves that to
     // the system, as a copy does: a sync a page would cost more than the export itself.
@@ -31,7 +39,14 @@ struct ReplacingFile {
 
 // Each of these gives 0, or the errno of what failed; after a failure the temporary is gone and
 // nothing more is written.
+//
+// A file the user named: a link in it is followed, as the user meant the file it leads to. A
+// link to a regular file leaves the link as it is and replaces the file it leads to; a link that
+// leads nowhere is refused (ENOENT) rather than made to lead somewhere.
 int beginReplacing(const std::string& path, ReplacingFile& file);
+// A name of the program's own choosing in a directory its owner holds open (an export's pages):
+// nothing is followed there, and a link at the name is refused with ELOOP.
+int beginReplacingIn(int directory, const std::string& name, ReplacingFile& file);
 int appendReplacing(ReplacingFile& file, std::string_view bytes);
 // Syncs the file, closes it and renames it over `path`.
 int commitReplacing(ReplacingFile& file);

@@ -79,6 +79,27 @@ const DirectoryNames& currentListing(DirectoryNames& listing, const std::string&
 
 } // namespace
 
+BoardDirectory::BoardDirectory(const BoardDirectory& other) {
+    std::lock_guard<std::mutex> guard(other.listingLock);
+    prefix = other.prefix;
+    listing = other.listing;
+}
+
+BoardDirectory& BoardDirectory::operator=(const BoardDirectory& other) {
+    if (this == &other) return *this;
+    std::scoped_lock guard(listingLock, other.listingLock);
+    prefix = other.prefix;
+    listing = other.listing;
+    return *this;
+}
+
+BoardDirectory& BoardDirectory::operator=(std::string messageBaseDir) {
+    std::lock_guard<std::mutex> guard(listingLock);
+    prefix = std::move(messageBaseDir);
+    listing = DirectoryNames{};
+    return *this;
+}
+
 std::string findBoardFile(const BoardDirectory& board, const std::string& fileName) {
     std::string exactPath = board.prefix + fileName;
     if (!pathIsMissing(exactPath)) return exactPath;
@@ -89,6 +110,7 @@ std::string findBoardFile(const BoardDirectory& board, const std::string& fileNa
     std::string directoryPrefix = slash == std::string::npos ? "" : directory;
     std::string name = slash == std::string::npos ? exactPath : exactPath.substr(slash + 1);
 
+    std::lock_guard<std::mutex> guard(board.listingLock);
     const DirectoryNames& listing = currentListing(board.listing, directory);
     auto first = std::lower_bound(listing.names.begin(), listing.names.end(), name, foldedLess);
     if (first == listing.names.end() || !sameFolded(*first, name)) return exactPath;

@@ -5,6 +5,7 @@
 // thousands of entries, so what a listing showed is kept and used again while the directory's
 // modification time says nothing was added, removed or renamed there.
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -24,14 +25,20 @@ struct DirectoryNames {
 
 // The message-base directory as line 2 of VEYOMR.CFG gives it: a prefix put verbatim before
 // every file name ("base/", "" for the current directory, or even "base/board-"), with what was
-// learnt of its names.
+// learnt of its names. What is learnt lives in this one value, so a run holds one and passes it
+// on: made from a prefix only where that is written out, never in passing.
 struct BoardDirectory {
     std::string prefix;
     mutable DirectoryNames listing;
+    // The export's threads look names up side by side, in one listing.
+    mutable std::mutex listingLock;
 
     BoardDirectory() = default;
-    BoardDirectory(std::string messageBaseDir) : prefix(std::move(messageBaseDir)) {}
-    BoardDirectory(const char* messageBaseDir) : prefix(messageBaseDir) {}
+    explicit BoardDirectory(std::string messageBaseDir) : prefix(std::move(messageBaseDir)) {}
+    BoardDirectory(const BoardDirectory& other);
+    BoardDirectory& operator=(const BoardDirectory& other);
+    // Another prefix, of which nothing is known yet.
+    BoardDirectory& operator=(std::string messageBaseDir);
 };
 
 // The path of `fileName` under the prefix: the exact name when it exists, otherwise an entry of

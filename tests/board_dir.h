@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "msgbase/board_directory.h"
 #include "tools/base_builder.h"
 
 // In one read of the file's size: the soak compares header files of tens of megabytes.
@@ -37,6 +38,8 @@ struct BoardDir {
 
     // The `messageBaseDir` prefix the readers are given.
     std::string prefix() const { return path.string() + "/"; }
+    // The prefix as the readers take it, knowing nothing yet of the directory's names.
+    BoardDirectory directory() const { return BoardDirectory(prefix()); }
 
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path / name, std::ios::binary) << bytes;

@@ -15,6 +15,7 @@
 
 #include "board_dir.h"
 #include "export/progress.h"
+#include "special_files.h"
 #include "tools/base_builder.h"
 
 namespace {
@@ -155,6 +156,32 @@ TEST(ExportCommand, ReadsTheBaseOfTheConfigurationOrTheOneGiven) {
     EXPECT_EQ(given.out, "");
 }
 
+// A VEYOMR.CFG whose base is not there reads as a board of no conferences, as the reader reads
+// it; the summary says which MCONF.DAT was not found, a name from the file shown escaped.
+TEST(ExportCommand, AnEmptyExportSaysWhichConferenceFileWasNotFound) {
+    BoardDir dir("configured-base-missing");
+    struct Case {
+        std::string line2;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {"missing/", "veyomr-export: 0 messages of 0 conferences; missing/MCONF.DAT not found\n"},
+        {"mis\x1bsing/",
+         "veyomr-export: 0 messages of 0 conferences; mis\\x1bsing/MCONF.DAT not found\n"},
+        {"", "veyomr-export: 0 messages of 0 conferences; MCONF.DAT not found\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line2);
+        std::ofstream(dir.path / "VEYOMR.CFG") << "\r\n" << c.line2 << "\r\n\r\nN\r\n";
+        RunResult result = runExport(dir.path, "json -");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, c.summary);
+        EXPECT_EQ(result.out, "");
+    }
+    writeBoard(dir, smallBase());
+    EXPECT_EQ(runExport(dir.path, "json -").err, "veyomr-export: 2 messages of 2 conferences\n");
+}
+
 TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
     BoardDir dir("failures");
     writeBoard(dir, smallBase());
@@ -163,6 +190,10 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
     std::ofstream(dir.path / "broken/VEYOMR.CFG") << "\r\nbase/\r\n\r\nN\r\n";
     std::ofstream(dir.path / "broken/base/MCONF.DAT") << std::string(1024, '\0');
     std::ofstream(dir.path / "a-file") << "";
+    fs::create_directories(dir.path / "a-directory");
+    ASSERT_EQ(::mkfifo((dir.path / "unread-fifo").c_str(), 0600), 0);
+    fs::create_directories(dir.path / "linked-site");
+    fs::create_symlink("../base", dir.path / "linked-site/conference-1");
     struct Case {
         fs::path where;
         std::string arguments;
@@ -177,7 +208,16 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
          "veyomr-export: base/out.json: inside the message-base directory " +
              fs::canonical(dir.path / "base").string()},
         {dir.path, "json a-file/out.json", "veyomr-export: a-file/out.json: Not a directory"},
+        // Before, a --base that named nothing exported an empty board and ended with status 0.
+        {dir.path, "json out.json --base nowhere",
+         "veyomr-export: nowhere: No such file or directory"},
+        {dir.path, "json out.json --base a-file", "veyomr-export: a-file: Not a directory"},
         {dir.path, "mbox a-file", "veyomr-export: a-file: Not a directory"},
+        {dir.path, "json a-directory", "veyomr-export: a-directory: Is a directory"},
+        // Refused at once, not waited on.
+        {dir.path, "json unread-fifo", "veyomr-export: unread-fifo: No such device or address"},
+        {dir.path, "html linked-site",
+         "veyomr-export: linked-site/conference-1: a symbolic link, not followed"},
         {dir.path, "json -", "veyomr-export: standard output: No space left on device"},
     };
     for (const Case& c : cases) {
@@ -195,8 +235,51 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
     }
     // Nothing was left behind by the failures: no temporary, no file in the base.
     EXPECT_EQ(dir.names(),
-              (std::set<std::string>{"VEYOMR.CFG", "a-file", "base", "broken", "no-config"}));
+              (std::set<std::string>{"VEYOMR.CFG", "a-directory", "a-file", "base", "broken",
+                                     "linked-site", "no-config", "unread-fifo"}));
+    EXPECT_FALSE(fs::exists(dir.path / "base/message-1.html"));
+    EXPECT_TRUE(fs::is_empty(dir.path / "a-directory"));
+    EXPECT_EQ(kindOf(dir.path / "unread-fifo"), S_IFIFO);
     EXPECT_FALSE(fs::exists(dir.path / "broken/out/M0001.mbox"));
+}
+
+// Before, the export replaced whatever stood at its destination by a plain file: a device node
+// (/dev/null, for every program on the machine), a FIFO whose reader then got nothing while the
+// export said all went well, a link to standard output (`json /dev/stdout > f` left f empty).
+// They are written into as they are; the link stays, and so does each node.
+TEST(ExportCommand, ADestinationThatIsNotAFileIsWrittenIntoAsItIs) {
+    BoardDir dir("special-destinations");
+    writeBoard(dir, smallBase());
+    RunResult plain = runExport(dir.path, "json -");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_NE(plain.out, "");
+
+    ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", dir.path / "link-to-fifo");
+    for (const char* name : {"fifo", "link-to-fifo"}) {
+        SCOPED_TRACE(name);
+        FifoReader reader(dir.path / "fifo");
+        RunResult result = runExport(dir.path, std::string("json ") + name);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(reader.drain(), plain.out);
+        EXPECT_EQ(kindOf(dir.path / name), std::string(name) == "fifo" ? S_IFIFO : S_IFLNK);
+    }
+
+    // Standard output is a file here: the link leads on to it, as /dev/stdout does.
+    fs::create_symlink("/proc/self/fd/1", dir.path / "link-to-stdout");
+    RunResult throughLink = runExport(dir.path, "json link-to-stdout");
+    EXPECT_EQ(throughLink.status, 0) << throughLink.err;
+    EXPECT_EQ(throughLink.out, plain.out);
+    EXPECT_EQ(kindOf(dir.path / "link-to-stdout"), S_IFLNK);
+
+    std::set<std::string> names = {"VEYOMR.CFG", "base", "fifo", "link-to-fifo", "link-to-stdout"};
+    if (makeNullDevice(dir.path / "null")) { // only root makes device nodes
+        RunResult device = runExport(dir.path, "json null");
+        EXPECT_EQ(device.status, 0) << device.err;
+        EXPECT_EQ(kindOf(dir.path / "null"), S_IFCHR);
+        names.insert("null");
+    }
+    EXPECT_EQ(dir.names(), names); // no temporary left, nothing made beside them
 }
 
 // Writes that the system refuses end the export with the reason, never with a signal: a pipe

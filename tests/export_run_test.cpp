@@ -15,6 +15,7 @@
 #include "export/export_run.h"
 #include "export_decoding.h"
 #include "msgbase/file_error.h"
+#include "opendir_probe.h"
 #include "tools/base_builder.h"
 
 namespace {
@@ -479,6 +480,103 @@ TEST(ExportRun, HtmlWritesTheConferencesSideBySide) {
     for (const auto& entry : fs::recursive_directory_iterator(board.path / "broken-site"))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_FALSE(fs::exists(board.path / "broken-site/index.html"));
+}
+
+// Every name of a directory in lower case, as boards copied from DOS often come.
+void lowerCaseNames(const fs::path& directory) {
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        fs::rename(entry.path(), directory / name);
+    }
+}
+
+// Before, the export looked up each conference's files in a listing of their own: 121 readings
+// of a directory of 100,000 names for 30 conferences, 106 s where one reading takes 0.39 s.
+TEST(ExportRun, ABoardInLowerCaseIsListedOnceAnExport) {
+    BoardDir board("lower-case-board-of-5-conferences");
+    BaseSpec base;
+    for (int c = 1; c <= 5; ++c)
+        base.conferences.push_back(
+            conferenceOf("Conference " + std::to_string(c), {message(1), message(2, 1)}));
+    writeBase(base, board.path / "base");
+    lowerCaseNames(board.path / "base");
+    const std::pair<ExportFormat, const char*> formats[] = {{ExportFormat::json, "out.json"},
+                                                            {ExportFormat::mbox, "mail"},
+                                                            {ExportFormat::html, "site"}};
+    for (auto [format, destination] : formats) {
+        SCOPED_TRACE(destination);
+        ExportRun run;
+        run.options.format = format;
+        run.options.destination = (board.path / destination).string();
+        run.messageBaseDir = (board.path / "base").string() + "/";
+        Progress progress;
+        OpendirWatch watch((board.path / "base").string());
+        ExportSummary summary = runExport(run, progress);
+        EXPECT_EQ(summary.conferences, 5);
+        EXPECT_EQ(summary.messages, 10);
+        EXPECT_EQ(watch.openings(), 1);
+    }
+}
+
+std::set<std::string> namesIn(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(directory))
+        names.insert(fs::relative(entry.path(), directory).string());
+    return names;
+}
+
+// Before, a link in the destination where the export makes a folder or a file of its own was
+// followed: `ln -s ../base site/conference-1` put the message pages into the message base, and
+// a link at M0001.mbox would have replaced the board file it led to. Such a link is refused,
+// with its name, and nothing is written through it.
+TEST(ExportDestination, ALinkWhereTheExportMakesAFolderOrAFileIsRefused) {
+    struct Case {
+        ExportFormat format;
+        std::string destination;
+        std::string link; // in the destination
+        std::string leadsTo;
+    };
+    const Case cases[] = {
+        {ExportFormat::html, "site", "conference-1", "../base"},
+        {ExportFormat::html, "site", "conference-1", "../elsewhere"},
+        {ExportFormat::html, "site", "conference-1.html", "../base/MCONF.DAT"},
+        {ExportFormat::html, "site", "conference-1/message-1.html", "../../base/M0001.TXT"},
+        {ExportFormat::mbox, "mail", "M0001.mbox", "../base/M0001.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination + "/" + c.link);
+        BoardDir board("link-in-the-destination");
+        BaseSpec base;
+        base.conferences = {conferenceOf("Linked", {message(1), message(2, 1)})};
+        writeBase(base, board.path / "base");
+        fs::create_directories(board.path / "elsewhere");
+        fs::path link = board.path / c.destination / c.link;
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(c.leadsTo, link);
+        std::set<std::string> baseNames = namesIn(board.path / "base");
+        std::string boardText = board.read("base/M0001.TXT");
+
+        ExportRun run;
+        run.options.format = c.format;
+        run.options.destination = (board.path / c.destination).string();
+        run.messageBaseDir = (board.path / "base").string() + "/";
+        Progress progress;
+        try {
+            runExport(run, progress);
+            ADD_FAILURE() << "the export went through";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.path, link.string());
+            EXPECT_EQ(error.reason, "a symbolic link, not followed");
+        }
+        EXPECT_EQ(namesIn(board.path / "base"), baseNames);
+        EXPECT_EQ(board.read("base/M0001.TXT"), boardText);
+        EXPECT_TRUE(fs::is_empty(board.path / "elsewhere"));
+        EXPECT_TRUE(fs::is_symlink(link));
+        for (const std::string& name : namesIn(board.path / c.destination))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
 }
 
 TEST(ExportDestination, MayNotLieInsideTheMessageBaseDirectory) {

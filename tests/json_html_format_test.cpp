@@ -218,7 +218,7 @@ TEST(HtmlFormat, HeaderBoxIsTheReadersBox) {
     ReaderRun reader("header-box", base);
     reader.read(2);
 
-    MessageHeader header = readHeader(openHeaderFile(reader.board.prefix(), 1), 2);
+    MessageHeader header = readHeader(openHeaderFile(reader.board.directory(), 1), 2);
     MessagePage page{"Sysop's Lounge", &header, 2, 2, "message-1.html"};
     std::string box;
     appendHeaderBox(box, page);

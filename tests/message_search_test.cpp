@@ -43,7 +43,7 @@ std::vector<int> indexesOf(const BoardSearch& search) {
 TEST(MessageSearch, FindsTheTextInEachFieldAndInTheTextButNotPastANul) {
     BoardDir board("conference-of-places");
     writeBase(BaseSpec{.conferences = {conferenceOfPlaces()}}, board.path);
-    BoardSearch search = findInBoard(board.prefix(), 1, makeFindText("modem"), goOn);
+    BoardSearch search = findInBoard(board.directory(), 1, makeFindText("modem"), goOn);
     EXPECT_EQ(indexesOf(search), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(search.stopped);
 }
@@ -66,7 +66,7 @@ TEST(MessageSearch, FindsTheFirstRecordEitherWayWithinItsBounds) {
         SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.last));
         bool stopped = true;
         EXPECT_EQ(
-            findInConference(board.prefix(), 1, c.first, c.last, c.order, modem, goOn, stopped),
+            findInConference(board.directory(), 1, c.first, c.last, c.order, modem, goOn, stopped),
             c.found);
         EXPECT_FALSE(stopped);
     }
@@ -87,7 +87,7 @@ TEST(MessageSearch, BrokenFilesGiveHitsOnlyFromWhatTheReaderWouldShow) {
     gone.writeTextFile = false;
     BoardDir board("broken-files");
     writeBase(BaseSpec{.conferences = {c, gone}}, board.path);
-    BoardSearch search = findInBoard(board.prefix(), 2, makeFindText("modem"), goOn);
+    BoardSearch search = findInBoard(board.directory(), 2, makeFindText("modem"), goOn);
     EXPECT_EQ(search.found, (std::vector<FoundMessage>{{1, 1}, {1, 3}, {2, 1}}));
 }
 
@@ -102,7 +102,7 @@ TEST(MessageSearch, FindsMatchesAcrossTheWindowsOfALongText) {
         ConferenceSpec c{"Long", 0, 0, {message(1, "Ann", "a", text)}};
         BoardDir board("text-longer-than-the-window");
         writeBase(BaseSpec{.conferences = {c}}, board.path);
-        EXPECT_EQ(findInBoard(board.prefix(), 1, makeFindText("modem"), goOn).found.size(), 1u);
+        EXPECT_EQ(findInBoard(board.directory(), 1, makeFindText("modem"), goOn).found.size(), 1u);
     }
 }
 
@@ -114,11 +114,11 @@ TEST(MessageSearch, TheProgressFunctionSeesEveryConferenceAndCanStop) {
     writeBase(BaseSpec{.conferences = {{"A", 0, 0, many}, {"B", 0, 0, many}, {"C", 0, 0, many}}},
               board.path);
     std::vector<SearchProgress> seen;
-    BoardSearch search =
-        findInBoard(board.prefix(), 3, makeFindText("modem"), [&](const SearchProgress& progress) {
-            seen.push_back(progress);
-            return progress.conferenceNumber < 2;
-        });
+    BoardSearch search = findInBoard(board.directory(), 3, makeFindText("modem"),
+                                     [&](const SearchProgress& progress) {
+                                         seen.push_back(progress);
+                                         return progress.conferenceNumber < 2;
+                                     });
     EXPECT_TRUE(search.stopped);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().conferenceNumber, 2);

@@ -37,7 +37,7 @@ Growth loadInAChild(const std::string& prefix, std::int32_t offset, std::int32_t
     if (child == 0) {
         close(report[0]);
         long before = statusKilobytes("VmRSS:");
-        MessageLines lines = loadMessageLines(prefix, 1, offset, length);
+        MessageLines lines = loadMessageLines(BoardDirectory(prefix), 1, offset, length);
         long peak = statusKilobytes("VmHWM:");
         long result[2] = {(peak - before) * 1024, lines.lineCount()};
         [[maybe_unused]] ssize_t written = write(report[1], result, sizeof result);

@@ -13,7 +13,7 @@ TEST(HeaderBlockRead, ABufferReusedAcrossBlocksHoldsOnlyEachBlocksRecords) {
     for (int number = 11; number <= 15; ++number)
         conference.messages.push_back(MessageSpec{.number = number});
     writeBase(BaseSpec{.conferences = {conference}}, board.path);
-    HeaderFile headers = openHeaderFile(board.prefix(), 1);
+    HeaderFile headers = openHeaderFile(board.directory(), 1);
 
     struct Case {
         int first, records;

@@ -38,19 +38,20 @@ struct BaseSeen {
 
 BaseSeen readWholeBase(const std::string& prefix) {
     BaseSeen seen;
-    ConferenceFile conferences = openConferenceFile(prefix);
+    BoardDirectory board(prefix);
+    ConferenceFile conferences = openConferenceFile(board);
     seen.conferences = readConferenceCount(conferences);
     seen.name = readConferenceRecord(conferences, 1).name;
     closeConferenceFile(conferences);
-    seen.messages = readMessageCount(prefix, 1);
-    HeaderFile headers = openHeaderFile(prefix, 1);
+    seen.messages = readMessageCount(board, 1);
+    HeaderFile headers = openHeaderFile(board, 1);
     MessageHeader header = readHeader(headers, 1);
     closeHeaderFile(headers);
     seen.from = fieldValue(header.fromName);
-    MessageLines text = loadMessageLines(prefix, 1, header.textOffset, header.textLength);
+    MessageLines text = loadMessageLines(board, 1, header.textOffset, header.textLength);
     for (int number = 1; number <= text.lineCount(); ++number)
         seen.lines.emplace_back(text.line(number));
-    seen.lastRead = readLastRead(prefix, 1, seen.conferences);
+    seen.lastRead = readLastRead(board, 1, seen.conferences);
     return seen;
 }
 
@@ -104,7 +105,7 @@ TEST(BoardFile, ExactNameWinsOverAnotherCase) {
     board.write("BOARD-USERS.SPM", longBytes(77));
     EXPECT_EQ(readWholeBase(board.prefix() + "board-"), oneMessageSeen);
 
-    writeLastRead(board.prefix() + "board-", 1, 30, true);
+    writeLastRead(BoardDirectory(board.prefix() + "board-"), 1, 30, true);
     EXPECT_EQ(board.read("board-USERS.SPM").substr(0, 4), longBytes(30));
     EXPECT_EQ(board.read("BOARD-USERS.SPM"), longBytes(77));
 }
@@ -112,7 +113,7 @@ TEST(BoardFile, ExactNameWinsOverAnotherCase) {
 TEST(BoardFile, WriteBackGoesIntoTheFileOfAnotherCase) {
     BoardDir board("pointer-file-in-lower-case");
     board.write("users.spm", longBytes(4) + "unused-9b");
-    writeLastRead(board.prefix(), 1, 30, true);
+    writeLastRead(board.directory(), 1, 30, true);
     EXPECT_EQ(board.names(), (std::set<std::string>{"users.spm"}));
     EXPECT_EQ(board.read("users.spm"), longBytes(30) + "unused-9b");
 }
@@ -142,7 +143,7 @@ TEST(BoardFile, PrefixEndingInsideANameMatchesTheWholeName) {
 TEST(BoardFile, MissingFilesReadAsEmptyAndAreNotCreated) {
     BoardDir board("empty-directory");
     EXPECT_EQ(readWholeBase(board.prefix()), nothingSeen);
-    HeaderFile headers = openHeaderFile(board.prefix(), 1);
+    HeaderFile headers = openHeaderFile(board.directory(), 1);
     EXPECT_EQ(readStatusFlags(headers, 1), 0);
     closeHeaderFile(headers);
     EXPECT_TRUE(board.names().empty());
@@ -161,10 +162,10 @@ TEST(BoardFile, OtherOpenFailuresAreReported) {
         std::function<void()> read;
         std::string path;
     } cases[] = {
-        {"conference file", [&] { openConferenceFile(board.prefix()); }, "MCONF.DAT"},
-        {"header file", [&] { readMessageCount(board.prefix(), 1); }, "m0001.hdr"},
-        {"text file", [&] { loadMessageLines(board.prefix(), 1, 0, 1); }, "M0001.TXT"},
-        {"pointer file", [&] { readLastRead(board.prefix(), 1, 1); }, "USERS.SPM"},
+        {"conference file", [&] { openConferenceFile(board.directory()); }, "MCONF.DAT"},
+        {"header file", [&] { readMessageCount(board.directory(), 1); }, "m0001.hdr"},
+        {"text file", [&] { loadMessageLines(board.directory(), 1, 0, 1); }, "M0001.TXT"},
+        {"pointer file", [&] { readLastRead(board.directory(), 1, 1); }, "USERS.SPM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,8 +215,8 @@ TEST(BoardFile, OfSeveralOtherCasesTheByteOrderFirstIsReadAndWritten) {
     std::string first = *std::min_element(variants.begin(), variants.end());
     ASSERT_NE(listedOrder(board.path).front(), first) << "the listing is in byte order already";
 
-    EXPECT_EQ(readLastRead(board.prefix(), 1, 1), 7);
-    writeLastRead(board.prefix(), 1, 40, true);
+    EXPECT_EQ(readLastRead(board.directory(), 1, 1), 7);
+    writeLastRead(board.directory(), 1, 40, true);
     for (const std::string& variant : variants)
         EXPECT_EQ(board.read(variant), longBytes(variant == first ? 40 : 7) + variant) << variant;
 }

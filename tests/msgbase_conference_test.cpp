@@ -11,7 +11,7 @@
 namespace {
 
 int conferenceCountOf(const BoardDir& board) {
-    ConferenceFile conferences = openConferenceFile(board.prefix());
+    ConferenceFile conferences = openConferenceFile(board.directory());
     int count = readConferenceCount(conferences);
     closeConferenceFile(conferences);
     return count;
@@ -72,7 +72,7 @@ TEST(ConferenceFile, DecodesNameAndHighNumberOfEachRecord) {
         base.conferences.push_back(c.conference);
     writeBase(base, board.path);
 
-    ConferenceFile conferences = openConferenceFile(board.prefix());
+    ConferenceFile conferences = openConferenceFile(board.directory());
     for (int n = 1; n <= static_cast<int>(std::size(cases)); ++n) {
         const Case& c = cases[n - 1];
         SCOPED_TRACE(c.what);
@@ -91,7 +91,7 @@ TEST(ConferenceFile, RecordOutsideTheFileIsEmpty) {
     base.conferenceTail = encodeConferenceRecord({.name = "Three", .highNumber = 9}).substr(0, 60);
     writeBase(base, board.path);
 
-    ConferenceFile conferences = openConferenceFile(board.prefix());
+    ConferenceFile conferences = openConferenceFile(board.directory());
     for (int n : {0, -1, 3, 4}) {
         SCOPED_TRACE(n);
         ConferenceRecord record = readConferenceRecord(conferences, n);
@@ -132,10 +132,10 @@ TEST(ConferenceFileName, ConferenceAboveTheNamingSchemeHasNoFiles) {
     for (const char* name : {"M10000.TXT", "M1000.TXT", "M0000.TXT", "M0001.TXT"})
         board.write(name, "line\r");
 
-    EXPECT_EQ(readMessageCount(board.prefix(), 10000), 0);
-    HeaderFile headers = openHeaderFile(board.prefix(), 10000);
+    EXPECT_EQ(readMessageCount(board.directory(), 10000), 0);
+    HeaderFile headers = openHeaderFile(board.directory(), 10000);
     EXPECT_EQ(headerCount(headers), 0);
     EXPECT_EQ(readStatusFlags(headers, 1), 0);
     closeHeaderFile(headers);
-    EXPECT_EQ(loadMessageLines(board.prefix(), 10000, 0, 5).lineCount(), 0);
+    EXPECT_EQ(loadMessageLines(board.directory(), 10000, 0, 5).lineCount(), 0);
 }

@@ -12,7 +12,7 @@ MessageHeader onlyHeaderOf(const MessageSpec& message) {
     BaseSpec base;
     base.conferences.push_back({.name = "c", .messages = {message}});
     writeBase(base, board.path);
-    HeaderFile headers = openHeaderFile(board.prefix(), 1);
+    HeaderFile headers = openHeaderFile(board.directory(), 1);
     MessageHeader header = readHeader(headers, 1);
     closeHeaderFile(headers);
     return header;
@@ -41,8 +41,8 @@ TEST(HeaderFile, CountsWholeRecordsOnly) {
         base.conferences[0].messages.resize(c.messages);
         writeBase(base, board.path);
 
-        EXPECT_EQ(readMessageCount(board.prefix(), 1), c.expected);
-        HeaderFile headers = openHeaderFile(board.prefix(), 1);
+        EXPECT_EQ(readMessageCount(board.directory(), 1), c.expected);
+        HeaderFile headers = openHeaderFile(board.directory(), 1);
         EXPECT_EQ(headerCount(headers), c.expected);
         closeHeaderFile(headers);
     }
@@ -135,7 +135,7 @@ TEST(HeaderFile, StatusFlagsReadAloneMatchTheRecord) {
             {.number = 10 * flags, .flags = flags, .patches = {{318, "\x77"}, {320, "\x66"}}});
     writeBase(base, board.path);
 
-    HeaderFile headers = openHeaderFile(board.prefix(), 1);
+    HeaderFile headers = openHeaderFile(board.directory(), 1);
     const std::uint8_t expected[] = {0x01, 0x3f, 0x15, 192};
     for (int index = 1; index <= 4; ++index) {
         SCOPED_TRACE(index);
@@ -155,7 +155,7 @@ TEST(HeaderFile, RecordsAreAddressedByIndexNotByNumber) {
     base.conferences[0].headerTail = std::string(400, 'p');
     writeBase(base, board.path);
 
-    HeaderFile headers = openHeaderFile(board.prefix(), 1);
+    HeaderFile headers = openHeaderFile(board.directory(), 1);
     EXPECT_EQ(readHeader(headers, 1).messageNumber, 10);
     EXPECT_EQ(readHeader(headers, 2).messageNumber, 7);
     EXPECT_EQ(fieldValue(readHeader(headers, 3).fromName), "300");

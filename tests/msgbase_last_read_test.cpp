@@ -62,7 +62,7 @@ TEST(LastRead, ReadsTheEntryOfItsConference) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.conference);
-        EXPECT_EQ(readLastRead(board.prefix(), c.conference, 3), c.expected);
+        EXPECT_EQ(readLastRead(board.directory(), c.conference, 3), c.expected);
     }
 }
 
@@ -81,8 +81,8 @@ TEST(LastRead, EntryTheFileIsTooShortForIsZero) {
         SCOPED_TRACE(c.fixture);
         BoardDir board(c.fixture);
         writeBase(baseWithUsers(3, c.users), board.path);
-        EXPECT_EQ(readLastRead(board.prefix(), 2, 3), c.conference2);
-        EXPECT_EQ(readLastRead(board.prefix(), 3, 3), c.conference3);
+        EXPECT_EQ(readLastRead(board.directory(), 2, 3), c.conference2);
+        EXPECT_EQ(readLastRead(board.directory(), 3, 3), c.conference3);
         EXPECT_EQ(board.exists("USERS.SPM"), c.users.has_value());
     }
 }
@@ -92,14 +92,14 @@ TEST(LastRead, WriteBackChangesExactlyThePointersFourBytes) {
     const std::string before = usersFile({1, 2, 3, 4, 100, 6}, "the next user's block");
     writeBase(baseWithUsers(6, before), board.path);
 
-    writeLastRead(board.prefix(), 5, 120, true);
+    writeLastRead(board.directory(), 5, 120, true);
     std::string expected = before;
     expected.replace(52, 4, longBytes(120));
     EXPECT_EQ(board.read("USERS.SPM"), expected);
-    EXPECT_EQ(readLastRead(board.prefix(), 5, 6), 120);
+    EXPECT_EQ(readLastRead(board.directory(), 5, 6), 120);
 
     // Left again having shown nothing newer: the same value is written again.
-    writeLastRead(board.prefix(), 5, 120, true);
+    writeLastRead(board.directory(), 5, 120, true);
     EXPECT_EQ(board.read("USERS.SPM"), expected);
 }
 
@@ -119,7 +119,7 @@ TEST(LastRead, WriteBackExtendsAShortFileWithZeroBytes) {
         SCOPED_TRACE(c.fixture);
         BoardDir board(c.fixture);
         writeBase(baseWithUsers(6, c.users), board.path);
-        writeLastRead(board.prefix(), 5, 120, true);
+        writeLastRead(board.directory(), 5, 120, true);
         EXPECT_EQ(board.read("USERS.SPM"), c.expected);
     }
 }
@@ -141,12 +141,12 @@ TEST(LastRead, WriteBackThatMustNotHappenLeavesTheFileAlone) {
         writeBase(baseWithUsers(6, before), board.path);
         ageFile(board.path / "USERS.SPM");
 
-        writeLastRead(board.prefix(), 5, c.highestRead, c.updateLastRead);
+        writeLastRead(board.directory(), 5, c.highestRead, c.updateLastRead);
         EXPECT_EQ(board.read("USERS.SPM"), before);
         EXPECT_EQ(modifiedSeconds(board.path / "USERS.SPM"), longAgo);
 
         BoardDir empty("users-missing");
-        writeLastRead(empty.prefix(), 5, c.highestRead, c.updateLastRead);
+        writeLastRead(empty.directory(), 5, c.highestRead, c.updateLastRead);
         EXPECT_FALSE(empty.exists("USERS.SPM"));
     }
 }
@@ -157,10 +157,10 @@ TEST(LastRead, WriteBackOffNeverOpensTheFile) {
     BoardDir board("users-is-a-directory");
     std::filesystem::create_directory(board.path / "USERS.SPM");
 
-    EXPECT_NO_THROW(writeLastRead(board.prefix(), 5, 120, false));
-    EXPECT_NO_THROW(writeLastRead(board.prefix(), 5, 0, true));
+    EXPECT_NO_THROW(writeLastRead(board.directory(), 5, 120, false));
+    EXPECT_NO_THROW(writeLastRead(board.directory(), 5, 0, true));
     try {
-        writeLastRead(board.prefix(), 5, 120, true);
+        writeLastRead(board.directory(), 5, 120, true);
         ADD_FAILURE() << "writing into a directory did not fail";
     } catch (const FileError& error) {
         EXPECT_EQ(error.path, board.prefix() + "USERS.SPM");
@@ -171,7 +171,7 @@ TEST(LastRead, FailedWriteIsReported) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail writes";
     BoardDir board("users-on-a-full-device");
     std::filesystem::create_symlink("/dev/full", board.path / "USERS.SPM");
-    EXPECT_THROW(writeLastRead(board.prefix(), 1, 120, true), FileError);
+    EXPECT_THROW(writeLastRead(board.directory(), 1, 120, true), FileError);
 }
 
 // Before, a slot the board had moved on to 2090 while the reader showed up to 2067 was written
@@ -187,7 +187,7 @@ TEST(LastRead, WriteBackNeverMovesAPointerTheBoardRaisedMeanwhileBack) {
         BoardDir board("users-of-3-conferences-slot-2-raised");
         const std::string before = usersFile({1, c.inSlot, 3}, "the next user's block");
         writeBase(baseWithUsers(3, before), board.path);
-        writeLastRead(board.prefix(), 2, c.highestRead, true);
+        writeLastRead(board.directory(), 2, c.highestRead, true);
         std::string expected = before;
         expected.replace(13, 4, longBytes(c.expected));
         EXPECT_EQ(board.read("USERS.SPM"), expected);
@@ -200,13 +200,13 @@ TEST(LastRead, WriteBackReachesTheDiskAndAFailingSyncIsAnError) {
     std::string users = std::filesystem::canonical(board.path / "USERS.SPM").string();
     {
         FsyncWatch watch;
-        writeLastRead(board.prefix(), 5, 120, true);
+        writeLastRead(board.directory(), 5, 120, true);
         EXPECT_EQ(watch.probe.syncedPaths, std::vector<std::string>{users});
     }
     FsyncWatch watch;
     watch.probe.failingPath = users;
     try {
-        writeLastRead(board.prefix(), 5, 121, true);
+        writeLastRead(board.directory(), 5, 121, true);
         ADD_FAILURE() << "a failing sync passed as a write that reached the disk";
     } catch (const FileError& error) {
         EXPECT_EQ(error.path, board.prefix() + "USERS.SPM");

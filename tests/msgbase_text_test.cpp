@@ -68,8 +68,8 @@ TEST(MessageText, HasNoFixedLimitOnLinesOrLength) {
         base.conferences.push_back({.name = "c", .messages = {{.number = 1, .text = text}}});
         writeBase(base, board.path);
 
-        Lines lines =
-            linesOf(loadMessageLines(board.prefix(), 1, 0, static_cast<std::int32_t>(text.size())));
+        Lines lines = linesOf(
+            loadMessageLines(board.directory(), 1, 0, static_cast<std::int32_t>(text.size())));
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.lineCount));
         EXPECT_EQ(lines.back(),
                   std::string(c.lineLength, static_cast<char>('a' + (c.lineCount - 1) % 26)));
@@ -84,7 +84,8 @@ TEST(MessageText, ReadsTheRangeOfItsOwnMessage) {
                                              {.number = 2, .text = "second\rline two\r"},
                                              {.number = 3, .text = "third\r"}}});
     writeBase(base, board.path);
-    EXPECT_EQ(linesOf(loadMessageLines(board.prefix(), 1, 6, 16)), (Lines{"second", "line two"}));
+    EXPECT_EQ(linesOf(loadMessageLines(board.directory(), 1, 6, 16)),
+              (Lines{"second", "line two"}));
 }
 
 TEST(MessageText, RangeIsClampedToTheFile) {
@@ -116,7 +117,7 @@ TEST(MessageText, RangeIsClampedToTheFile) {
         BaseSpec base;
         base.conferences.push_back({.name = "c", .rawText = file});
         writeBase(base, board.path);
-        EXPECT_EQ(linesOf(loadMessageLines(board.prefix(), 1, c.offset, c.length)), c.lines);
+        EXPECT_EQ(linesOf(loadMessageLines(board.directory(), 1, c.offset, c.length)), c.lines);
     }
 }
 
@@ -126,6 +127,6 @@ TEST(MessageText, MissingTextFileHasNoLinesAndStaysMissing) {
     base.conferences.push_back(
         {.name = "c", .messages = {{.number = 1, .text = "gone\r"}}, .writeTextFile = false});
     writeBase(base, board.path);
-    EXPECT_EQ(loadMessageLines(board.prefix(), 1, 0, 5).lineCount(), 0);
+    EXPECT_EQ(loadMessageLines(board.directory(), 1, 0, 5).lineCount(), 0);
     EXPECT_FALSE(board.exists("M0001.TXT"));
 }

@@ -20,7 +20,7 @@ HeaderFile conferenceWithSubjectsAt(const BoardDir& board, const std::vector<int
     BaseSpec base;
     base.conferences.push_back(conference);
     writeBase(base, board.path);
-    return openHeaderFile(board.prefix(), 1);
+    return openHeaderFile(board.directory(), 1);
 }
 
 } // namespace
@@ -73,7 +73,7 @@ TEST(FindFirstReply, CrossesTheReadsBoundariesAndStopsAtTheCount) {
     BaseSpec base;
     base.conferences.push_back(conference);
     writeBase(base, board.path);
-    HeaderFile headers = openHeaderFile(board.prefix(), 1);
+    HeaderFile headers = openHeaderFile(board.directory(), 1);
     struct Case {
         int count, from, found;
     } cases[] = {

@@ -1,16 +1,23 @@
-// Files made whole or not at all: what a replaced file's mode becomes, and a write the system
-// refuses part-way.
+// Files made whole or not at all: what a replaced file's mode becomes, a write or a sync the
+// system refuses part-way, and what stands at the name when it is not a file to replace.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "board_dir.h"
 #include "formats/replacing_file.h"
+#include "fsync_probe.h"
+#include "special_files.h"
 
 namespace {
 
@@ -22,22 +29,112 @@ mode_t modeOf(const fs::path& path) {
     return status.st_mode;
 }
 
-mode_t defaultFileMode() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-TEST(ReplaceFile, SavingOverALinkGivesAPlainFileOfTheDefaultMode) {
-    BoardDir dir("link-target");
+// Before, a link was replaced by a plain file, the file it led to left as it was: a save onto
+// /dev/stdout made a file in /dev. The link is the user's; the file it leads to is the one meant.
+TEST(ReplaceFile, ALinkToAFileStaysAndTheFileItLeadsToIsReplacedWithItsMode) {
+    BoardDir dir("link-to-a-file");
     dir.write("private", "the target");
     ::chmod((dir.path / "private").c_str(), 0600);
-    fs::create_symlink(dir.path / "private", dir.path / "X.OMR");
+    fs::create_symlink("private", dir.path / "X.OMR");
     ASSERT_EQ(replaceFile((dir.path / "X.OMR").string(), "saved"), std::nullopt);
-    EXPECT_TRUE(S_ISREG(modeOf(dir.path / "X.OMR")));
-    EXPECT_EQ(modeOf(dir.path / "X.OMR") & 07777, defaultFileMode());
-    EXPECT_EQ(dir.read("private"), "the target"); // the link's target is not written through
+    EXPECT_EQ(kindOf(dir.path / "X.OMR"), S_IFLNK);
+    EXPECT_EQ(fs::read_symlink(dir.path / "X.OMR"), "private");
+    EXPECT_EQ(dir.read("private"), "saved");
+    EXPECT_EQ(modeOf(dir.path / "private") & 07777, 0600u);
     EXPECT_EQ(dir.names(), (std::set<std::string>{"X.OMR", "private"}));
+}
+
+// A link that leads nowhere is not made to lead somewhere: nothing is created where it points.
+TEST(ReplaceFile, ALinkThatLeadsNowhereIsRefused) {
+    BoardDir dir("dangling-link");
+    fs::create_symlink(dir.path / "nowhere", dir.path / "X.OMR");
+    EXPECT_EQ(replaceFile((dir.path / "X.OMR").string(), "saved"), "No such file or directory");
+    EXPECT_EQ(kindOf(dir.path / "X.OMR"), S_IFLNK);
+    EXPECT_EQ(dir.names(), std::set<std::string>{"X.OMR"});
+}
+
+// Before, whatever stood at the name was replaced by a plain file: /dev/null became one for every
+// program on the machine, and a FIFO's reader got nothing.
+TEST(ReplaceFile, WhatIsNotAFileIsWrittenIntoAsItIsWithNoTemporary) {
+    std::string bytes(200 << 10, 'b'); // more than a pipe holds: the writes wait for the reader
+    for (std::size_t at = 0; at < bytes.size(); at += 997)
+        bytes[at] = static_cast<char>('0' + at % 10);
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make; // false: cannot be made here
+        mode_t kind;                               // of the name, afterwards
+        bool readable;                             // a FIFO that gives the bytes back
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, S_IFIFO, true},
+        {"a link to a FIFO",
+         [](const fs::path& p) {
+             return ::mkfifo((p.string() + "-fifo").c_str(), 0600) == 0 &&
+                    ::symlink((p.string() + "-fifo").c_str(), p.c_str()) == 0;
+         },
+         S_IFLNK, true},
+        {"a device", makeNullDevice, S_IFCHR, false},
+        {"a link to /dev/null",
+         [](const fs::path& p) { return ::symlink("/dev/null", p.c_str()) == 0; }, S_IFLNK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardDir dir("special-destination");
+        fs::path target = dir.path / "X.OMR";
+        if (!c.make(target)) {
+            // Only root makes device nodes; the link to /dev/null covers a device elsewhere.
+            if (errno != EPERM) ADD_FAILURE() << "cannot make it: " << std::strerror(errno);
+            continue;
+        }
+        std::set<std::string> before = dir.names();
+        FifoReader reader(c.readable ? fs::canonical(target) : fs::path());
+        ReplacingFile file;
+        ASSERT_EQ(beginReplacing(target.string(), file), 0);
+        std::string received;
+        std::thread reading([&] {
+            if (c.readable) received = reader.drain();
+        });
+        int appended = appendReplacing(file, bytes);
+        int committed = commitReplacing(file);
+        reading.join();
+        EXPECT_EQ(appended, 0);
+        EXPECT_EQ(committed, 0);
+        if (c.readable) {
+            EXPECT_TRUE(received == bytes) << received.size() << " bytes arrived";
+        }
+        EXPECT_EQ(kindOf(target), c.kind);
+        EXPECT_EQ(dir.names(), before); // no temporary made, nothing renamed
+    }
+    EXPECT_EQ(kindOf("/dev/null"), S_IFCHR);
+}
+
+// A FIFO that nobody reads is refused at once, never waited on, and stays a FIFO.
+TEST(ReplaceFile, AFifoNobodyReadsIsRefusedAtOnce) {
+    BoardDir dir("fifo-without-reader");
+    ASSERT_EQ(::mkfifo((dir.path / "X.OMR").c_str(), 0600), 0);
+    EXPECT_EQ(replaceFile((dir.path / "X.OMR").string(), "saved"), "No such device or address");
+    EXPECT_EQ(kindOf(dir.path / "X.OMR"), S_IFIFO);
+    EXPECT_EQ(dir.names(), std::set<std::string>{"X.OMR"});
+}
+
+// In a directory the program holds open, nothing at a name it makes is followed: a link there
+// is refused, whatever it leads to, and stays.
+TEST(ReplacingFile, ANameInAHeldDirectoryIsNeverFollowed) {
+    BoardDir dir("held-directory");
+    dir.write("target", "kept");
+    fs::create_symlink(dir.path / "target", dir.path / "link");
+    int directory = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    ReplacingFile file;
+    EXPECT_EQ(beginReplacingIn(directory, "link", file), ELOOP);
+    ASSERT_EQ(beginReplacingIn(directory, "page", file), 0);
+    ASSERT_EQ(appendReplacing(file, "made"), 0);
+    ASSERT_EQ(commitReplacing(file), 0);
+    ::close(directory);
+    EXPECT_EQ(dir.read("page"), "made");
+    EXPECT_EQ(dir.read("target"), "kept");
+    EXPECT_EQ(kindOf(dir.path / "link"), S_IFLNK);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"link", "page", "target"}));
 }
 
 TEST(ReplaceFile, AKeptModeNeverCarriesSetIdOrStickyBits) {
@@ -85,6 +182,55 @@ TEST(ReplaceFile, AWriteOverTheFileSizeLimitFailsAndLeavesNothing) {
     EXPECT_EQ(std::string(reason, got > 0 ? got : 0), "File too large");
     EXPECT_EQ(dir.names(), std::set<std::string>{"X.OMR"});
     EXPECT_EQ(dir.read("X.OMR"), "earlier");
+}
+
+// The commit's own steps fail too: the last write (what was still held back), the sync. The
+// temporary must then go, not take the earlier file's name.
+TEST(ReplacingFile, ACommitWhoseLastWriteFailsKeepsTheEarlierFile) {
+    BoardDir dir("commit-over-the-size-limit");
+    std::string earlier(4096, 'e');
+    dir.write("X.OMR", earlier);
+    int reasonPipe[2];
+    ASSERT_EQ(::pipe(reasonPipe), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ReplacingFile file;
+        int results[3] = {beginReplacing((dir.path / "X.OMR").string(), file), -1, -1};
+        if (results[0] == 0) results[1] = appendReplacing(file, std::string(4096, 'n'));
+        if (results[1] == 0) results[2] = commitReplacing(file);
+        [[maybe_unused]] ssize_t put = ::write(reasonPipe[1], results, sizeof results);
+        _exit(0);
+    }
+    ::close(reasonPipe[1]);
+    int results[3] = {-1, -1, -1};
+    ssize_t got = ::read(reasonPipe[0], results, sizeof results);
+    ::close(reasonPipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof results));
+    EXPECT_EQ(results[0], 0);
+    EXPECT_EQ(results[1], 0) << "held back until the commit";
+    EXPECT_EQ(results[2], EFBIG);
+    EXPECT_EQ(dir.read("X.OMR"), earlier);
+    EXPECT_EQ(dir.names(), std::set<std::string>{"X.OMR"});
+}
+
+TEST(ReplacingFile, ACommitWhoseSyncFailsKeepsTheEarlierFile) {
+    BoardDir dir("commit-with-a-failing-sync");
+    dir.write("X.OMR", "earlier");
+    FsyncWatch watch;
+    ReplacingFile file;
+    ASSERT_EQ(beginReplacing((dir.path / "X.OMR").string(), file), 0);
+    watch.probe.failingPath = fs::canonical(file.temporary).string();
+    ASSERT_EQ(appendReplacing(file, "later"), 0);
+    EXPECT_EQ(commitReplacing(file), EIO);
+    EXPECT_EQ(watch.probe.syncedPaths, std::vector<std::string>{watch.probe.failingPath});
+    EXPECT_EQ(dir.read("X.OMR"), "earlier");
+    EXPECT_EQ(dir.names(), std::set<std::string>{"X.OMR"});
 }
 
 TEST(ReplacingFile, IsWrittenInPiecesAndIsGoneUnlessCommitted) {

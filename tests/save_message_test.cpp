@@ -1,7 +1,10 @@
 // Alt-S: the saved file byte for byte, replacing an earlier one, and saves that cannot be made.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include "in_directory.h"
 #include "reader_fixture.h"
 #include "screens/save_message.h"
+#include "special_files.h"
 
 using namespace std::string_literals;
 
@@ -287,6 +291,59 @@ TEST(SaveMessage, NoPermissionLeavesTheEarlierFileAsItWas) {
     for (const auto& entry : fs::directory_iterator(locked))
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names, std::set<std::string>{"OLD.OMR"});
+}
+
+// Before, a FIFO or a device under the name was replaced by a plain file of the message, and
+// the FIFO's reader got nothing. Now they take the message where they are; a FIFO that nobody
+// reads is reported at once rather than waited on with the screen frozen.
+TEST(SaveMessage, AFifoOrADeviceUnderTheNameTakesTheMessageAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make; // the thing at PIPE.OMR; false: not here
+        bool readerHolds;
+        std::string reason; // the notice's; empty: saved
+    };
+    auto fifo = [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; };
+    const Case cases[] = {
+        {"a FIFO that is read", fifo, true, ""},
+        {"a link to a FIFO that is read",
+         [](const fs::path& p) {
+             return ::mkfifo((p.parent_path() / "fifo").c_str(), 0600) == 0 &&
+                    ::symlink("fifo", p.c_str()) == 0;
+         },
+         true, ""},
+        {"a device", makeNullDevice, false, ""},
+        {"a FIFO nobody reads", fifo, false, "No such device or address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveRun r("message-5-of-120", baseOf(generalChat(messageFive())));
+        fs::path target = r.board.path / "PIPE.OMR";
+        if (!c.make(target)) {
+            if (errno != EPERM) ADD_FAILURE() << std::strerror(errno); // only root makes devices
+            continue;
+        }
+        mode_t kind = kindOf(target);
+        std::set<std::string> before = r.board.names();
+        FifoReader reader(c.readerHolds ? fs::canonical(target) : fs::path());
+        std::string reason;
+        r.backend.press(keyAltS);
+        r.backend.type("PIPE");
+        r.backend.press(keyEnter);
+        r.backend.then([&] {
+            if (r.console.activePage == 3) reason = r.shownText(12, 12, 67);
+        });
+        if (!c.reason.empty()) r.backend.press(keyEsc);
+        r.read(1);
+        EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason);
+        EXPECT_EQ(reason.empty(), c.reason.empty()) << reason;
+        EXPECT_EQ(r.console.activePage, 2);
+        if (c.readerHolds) {
+            EXPECT_EQ(reader.drain(), headerLines("<PUBLIC> " + crlf) + threeLines + doubleRule);
+        }
+        EXPECT_EQ(kindOf(target), kind);
+        EXPECT_EQ(r.board.names(), before);
+    }
 }
 
 TEST(ReplaceFile, LeavesNoPartOfAFailedWriteBehind) {

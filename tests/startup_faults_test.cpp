@@ -173,11 +173,11 @@ TEST(BoardFile, ABoardFileThatIsNotARegularFileIsRefusedWithoutWaiting) {
         const char* file;
         std::function<void()> read;
     } readers[] = {
-        {"MCONF.DAT", [&] { openConferenceFile(board.prefix()); }},
-        {"M0001.HDR", [&] { readMessageCount(board.prefix(), 1); }},
-        {"M0001.TXT", [&] { loadMessageLines(board.prefix(), 1, 0, 10); }},
-        {"USERS.SPM", [&] { readLastRead(board.prefix(), 1, 1); }},
-        {"USERS.SPM", [&] { writeLastRead(board.prefix(), 1, 7, true); }},
+        {"MCONF.DAT", [&] { openConferenceFile(board.directory()); }},
+        {"M0001.HDR", [&] { readMessageCount(board.directory(), 1); }},
+        {"M0001.TXT", [&] { loadMessageLines(board.directory(), 1, 0, 10); }},
+        {"USERS.SPM", [&] { readLastRead(board.directory(), 1, 1); }},
+        {"USERS.SPM", [&] { writeLastRead(board.directory(), 1, 7, true); }},
     };
     for (Special kind :
          {Special::fifo, Special::socket, Special::nullDevice, Special::zeroDevice}) {
