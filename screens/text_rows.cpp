@@ -1,6 +1,7 @@
 #include "screens/text_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -15,8 +16,11 @@ struct RowBreak {
 RowBreak breakRow(std::string_view rest) {
     constexpr auto cells = static_cast<std::size_t>(textRowCells);
     if (rest.size() <= cells) return {rest.size(), rest.size()};
-    std::size_t blank = rest.rfind(' ', cells);
-    if (blank == std::string_view::npos || blank == 0) return {cells, cells};
+    // memrchr looks at many bytes at once where rfind takes one at a time; a line of a gigabyte
+    // is nearly all this look.
+    const void* found = memrchr(rest.data(), ' ', cells + 1);
+    if (found == nullptr || found == rest.data()) return {cells, cells};
+    auto blank = static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
     return {blank, blank + 1};
 }
 
