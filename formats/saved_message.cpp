@@ -31,10 +31,10 @@ std::string formatSavedMessage(const ShownMessage& message, const std::string& c
     file += "To      : " + message.toText + lineEnd;
     file += "Subject : " + message.subjectText + lineEnd;
     file += singleRule + lineEnd;
-    for (int line = 1; line <= message.lines.lineCount(); ++line) {
-        file += message.lines.line(line);
+    forEachLine(message.lines, [&](std::string_view line) {
+        file += line;
         file += lineEnd;
-    }
+    });
     file += doubleRule + lineEnd;
     return file;
 }

@@ -48,7 +48,8 @@ ShownMessage shownMessageOf(const MessageHeader& header, std::uint8_t statusFlag
 } // namespace
 
 std::optional<ShownMessage> readShownMessage(Console& console, const RunState& state,
-                                             OpenConference& conference, int index) {
+                                             OpenConference& conference, int index,
+                                             TextWork& work) {
     // The status byte is read on its own before the record, each through a fresh open, so the
     // flags shown are the ones on disk now even while the board rewrites the file.
     conference.headers = reopenHeaderFile(state, conference);
@@ -57,9 +58,17 @@ std::optional<ShownMessage> readShownMessage(Console& console, const RunState& s
     MessageHeader header = readHeader(conference.headers, index);
 
     ShownMessage message = shownMessageOf(header, statusFlags);
-    std::optional<MessageLines> lines =
-        loadMessageText(console, state.messageBaseDir, conference.index.conferenceNumber, header);
+    std::optional<MessageLines> lines = loadMessageText(
+        console, state.messageBaseDir, conference.index.conferenceNumber, header, work);
     if (!lines) return std::nullopt;
     message.lines = std::move(*lines);
+    return message;
+}
+
+std::optional<ShownMessage> readShownMessage(Console& console, const RunState& state,
+                                             OpenConference& conference, int index) {
+    TextWork work = startTextWork(console, 1);
+    std::optional<ShownMessage> message = readShownMessage(console, state, conference, index, work);
+    endTextWork(console, work);
     return message;
 }

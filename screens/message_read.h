@@ -8,6 +8,7 @@
 #include "formats/saved_message.h"
 #include "screens/open_conference.h"
 #include "screens/run_state.h"
+#include "screens/text_work.h"
 
 // Record `index`: its status byte first, then the record, each through a fresh open of the
 // conference's header file, which stays open; then its text. A text too long to read at once is
@@ -16,3 +17,8 @@
 // zeros: message 0, empty fields, no text.
 std::optional<ShownMessage> readShownMessage(Console& console, const RunState& state,
                                              OpenConference& conference, int index);
+
+// The same as the first part of `work`, which goes on to its next part and is left open for the
+// caller's own work on the text.
+std::optional<ShownMessage> readShownMessage(Console& console, const RunState& state,
+                                             OpenConference& conference, int index, TextWork& work);

@@ -9,6 +9,7 @@
 #include "msgbase/message_text.h"
 #include "screens/colours.h"
 #include "screens/message_read.h"
+#include "screens/text_work.h"
 
 namespace {
 
@@ -83,6 +84,19 @@ void drawBoxValues(Console& console, const OpenConference& conference, const Mes
     }
 }
 
+// The rows of `lines` as one part of `work`; nothing when the user stopped it with Esc.
+std::optional<TextRows> layOutRowsUnder(Console& console, TextWork& work, const MessageLines& lines,
+                                        bool wrapped) {
+    RowLayout layout = startRowLayout(lines, wrapped);
+    auto total = static_cast<std::int64_t>(lines.text.size());
+    while (layOutMoreRows(layout, lines, static_cast<std::size_t>(textPieceBytes))) {
+        auto done = static_cast<std::int64_t>(laidOutBytes(layout, lines));
+        if (textWorkStopped(console, work, done, total)) return std::nullopt;
+    }
+    nextTextPart(work);
+    return std::move(layout.rows);
+}
+
 } // namespace
 
 int quoteColour(std::string_view line) {
@@ -91,10 +105,16 @@ int quoteColour(std::string_view line) {
 
 std::optional<MessageView> readMessage(Console& console, const RunState& state,
                                        OpenConference& conference, int readerIndex) {
-    std::optional<ShownMessage> shown = readShownMessage(console, state, conference, readerIndex);
+    // Cut, the rows take no work of their own.
+    TextWork work = startTextWork(console, state.wrapLongLines ? 2 : 1);
+    std::optional<ShownMessage> shown =
+        readShownMessage(console, state, conference, readerIndex, work);
     if (!shown) return std::nullopt;
-    TextPages pages = firstTextPage(layOutRows(shown->lines, state.wrapLongLines));
-    return MessageView{std::move(*shown), std::move(pages)};
+    std::optional<TextRows> rows =
+        layOutRowsUnder(console, work, shown->lines, state.wrapLongLines);
+    if (!rows) return std::nullopt;
+    endTextWork(console, work);
+    return MessageView{std::move(*shown), firstTextPage(std::move(*rows))};
 }
 
 void drawMessage(Console& console, const RunState& state, const OpenConference& conference,
@@ -115,12 +135,16 @@ void drawTextPage(Console& console, const MessageView& view) {
         RowText shown = rowText(pages.rows, view.lines, row);
         // Every row of a line has the line's colour: a quote stays a quote when it wraps.
         writeText(console, firstTextRow + row - pages.topRow, 1, shown.cells,
-                  Colour{quoteColour(view.lines.line(shown.line)), 0});
+                  Colour{quoteColour(shown.lineText), 0});
     }
 }
 
 void toggleWrapping(Console& console, RunState& state, MessageView& view) {
+    TextWork work = startTextWork(console, 1);
+    std::optional<TextRows> rows = layOutRowsUnder(console, work, view.lines, !state.wrapLongLines);
+    if (!rows) return;
+    endTextWork(console, work);
     state.wrapLongLines = !state.wrapLongLines;
-    layOutAgain(view.pages, view.lines, state.wrapLongLines);
+    layOutAgain(view.pages, std::move(*rows));
     drawTextPage(console, view);
 }

@@ -25,9 +25,9 @@ struct MessageView : ShownMessage {
 // (a ">" only when no "<" stands among the first three), 11 otherwise.
 int quoteColour(std::string_view line);
 
-// Reads record `readerIndex` as readShownMessage does (nothing when the user stopped a long text
-// with Esc), set on its first page, its long lines wrapped when the run wraps them. A text too
-// large for memory is a file error of the text file.
+// Reads record `readerIndex` as readShownMessage does, set on its first page, its long lines
+// wrapped when the run wraps them, all under one notice when it takes a while. Nothing when the
+// user stopped it with Esc. A text too large for memory is a file error of the text file.
 std::optional<MessageView> readMessage(Console& console, const RunState& state,
                                        OpenConference& conference, int readerIndex);
 
@@ -40,5 +40,6 @@ void drawMessage(Console& console, const RunState& state, const OpenConference& 
 void drawTextPage(Console& console, const MessageView& view);
 
 // "w": long lines wrapped, or cut again, from this message on for the rest of the run. The line
-// at the top of the page stays on screen, on the page that now holds it.
+// at the top of the page stays on screen, on the page that now holds it. A text long enough to
+// take a while is laid out under the text's notice, and Esc there leaves everything as it was.
 void toggleWrapping(Console& console, RunState& state, MessageView& view);

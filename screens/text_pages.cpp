@@ -33,9 +33,9 @@ bool pageUp(TextPages& pages) {
     return true;
 }
 
-void layOutAgain(TextPages& pages, const MessageLines& lines, bool wrapped) {
+void layOutAgain(TextPages& pages, TextRows rows) {
     int topLine = pages.rows.rowCount() == 0 ? 1 : lineOfRow(pages.rows, pages.topRow);
-    pages = firstTextPage(layOutRows(lines, wrapped));
+    pages = firstTextPage(std::move(rows));
     if (pages.rows.rowCount() == 0) return;
     showPage(pages, (firstRowOfLine(pages.rows, topLine) - 1) / textPageRows + 1);
 }

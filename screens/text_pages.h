@@ -1,7 +1,6 @@
 #pragma once
 // The reader's text pages: fixed blocks of fifteen rows, however the rows are laid out (a line a
 // row, or long lines wrapped over several).
-#include "msgbase/message_text.h"
 #include "screens/text_rows.h"
 
 inline constexpr int textPageRows = 15;
@@ -22,4 +21,4 @@ bool pageDown(TextPages& pages);
 bool pageUp(TextPages& pages);
 
 // The rows laid out anew, on the page that holds the line that was at the top of the page.
-void layOutAgain(TextPages& pages, const MessageLines& lines, bool wrapped);
+void layOutAgain(TextPages& pages, TextRows rows);

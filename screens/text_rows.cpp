@@ -1,6 +1,8 @@
 #include "screens/text_rows.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,13 +16,12 @@ struct RowBreak {
 RowBreak breakRow(std::string_view rest) {
     constexpr auto cells = static_cast<std::size_t>(textRowCells);
     if (rest.size() <= cells) return {rest.size(), rest.size()};
-    std::size_t blank = rest.rfind(' ', cells);
-    if (blank == std::string_view::npos || blank == 0) return {cells, cells};
+    // memrchr looks at many bytes at once where rfind takes one at a time; a line of a gigabyte
+    // is nearly all this look.
+    const void* found = memrchr(rest.data(), ' ', cells + 1);
+    if (found == nullptr || found == rest.data()) return {cells, cells};
+    auto blank = static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
     return {blank, blank + 1};
-}
-
-std::size_t startOfLine(const MessageLines& lines, int line) {
-    return static_cast<std::size_t>(lines.line(line).data() - lines.text.data());
 }
 
 // The row a continued row stands on: the rows of its own line and of every line before it,
@@ -58,21 +59,50 @@ RowPlace placeOfRow(const TextRows& rows, int row) {
 
 } // namespace
 
-TextRows layOutRows(const MessageLines& lines, bool wrapped) {
-    TextRows rows;
-    rows.wrapped = wrapped;
-    rows.lineCount = lines.lineCount();
-    if (!wrapped) return rows;
-    for (int line = 1; line <= lines.lineCount(); ++line) {
-        std::string_view text = lines.line(line);
-        if (text.size() <= static_cast<std::size_t>(textRowCells)) continue;
-        std::size_t start = startOfLine(lines, line);
-        for (std::size_t at = breakRow(text).next; at < text.size();
-             at += breakRow(text.substr(at)).next)
-            rows.continued.push_back(
-                {static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(start + at)});
+RowLayout startRowLayout(const MessageLines& lines, bool wrapped) {
+    RowLayout layout;
+    layout.rows.wrapped = wrapped;
+    layout.rows.lineCount = lines.lineCount();
+    layout.walk.width = static_cast<std::size_t>(textRowCells);
+    // Cut, every line is one row: there is nothing to walk.
+    if (!wrapped) layout.walk.nextBlock = lines.blocks.size();
+    return layout;
+}
+
+bool layOutMoreRows(RowLayout& layout, const MessageLines& lines, std::size_t bytes) {
+    if (layout.nextWide == layout.wide.size()) {
+        layout.wide = nextWideLines(lines, layout.walk, bytes);
+        layout.nextWide = 0;
     }
-    return rows;
+    std::size_t broken = 0;
+    while (layout.nextWide < layout.wide.size() && broken < bytes) {
+        const WideLine& wide = layout.wide[layout.nextWide];
+        std::size_t& at = layout.nextRowAt;
+        // The line's first row is no continued row: it only tells where the second starts.
+        if (at == 0) at = breakRow(wide.text).next;
+        for (; at < wide.text.size() && broken < bytes; at += breakRow(wide.text.substr(at)).next) {
+            layout.rows.continued.push_back({static_cast<std::uint32_t>(wide.number),
+                                             static_cast<std::uint32_t>(wide.start + at)});
+            broken += static_cast<std::size_t>(textRowCells);
+        }
+        if (at < wide.text.size()) break;
+        ++layout.nextWide;
+        at = 0;
+    }
+    return layout.nextWide < layout.wide.size() || !walkDone(lines, layout.walk);
+}
+
+std::size_t laidOutBytes(const RowLayout& layout, const MessageLines& lines) {
+    if (layout.nextWide == layout.wide.size()) return walkedBytes(lines, layout.walk);
+    const WideLine& wide = layout.wide[layout.nextWide];
+    return wide.start + layout.nextRowAt;
+}
+
+TextRows layOutRows(const MessageLines& lines, bool wrapped) {
+    RowLayout layout = startRowLayout(lines, wrapped);
+    while (layOutMoreRows(layout, lines, lines.text.size() + 1)) {
+    }
+    return std::move(layout.rows);
 }
 
 RowText rowText(const TextRows& rows, const MessageLines& lines, int row) {
@@ -81,10 +111,11 @@ RowText rowText(const TextRows& rows, const MessageLines& lines, int row) {
     if (!place.continued) {
         std::size_t cells =
             rows.wrapped ? breakRow(text).length : static_cast<std::size_t>(textRowCells);
-        return {place.line, text.substr(0, cells)};
+        return {place.line, text, text.substr(0, cells)};
     }
-    std::string_view rest = text.substr(place.continued->start - startOfLine(lines, place.line));
-    return {place.line, rest.substr(0, breakRow(rest).length)};
+    auto lineStart = static_cast<std::size_t>(text.data() - lines.text.data());
+    std::string_view rest = text.substr(place.continued->start - lineStart);
+    return {place.line, text, rest.substr(0, breakRow(rest).length)};
 }
 
 int firstRowOfLine(const TextRows& rows, int line) {

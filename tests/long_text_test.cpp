@@ -143,3 +143,120 @@ TEST(LongText, ATextTooLargeForMemoryIsAFileErrorAndThePointerIsWrittenFirst) {
     EXPECT_EQ(r.board.read("USERS.SPM").substr(0, 4), longBytes(10));
 }
 #endif
+
+namespace {
+
+const Key wrapKey = plainKey('w');
+
+// Line k of 100 cells: "L" and k's last two digits, 77 a's; "R", the digits again, 17 b's past
+// column 80. No blank, so wrapped, line k stands on rows 2k - 1 and 2k.
+std::string lineOfTwoRows(int k) {
+    std::string digits = std::to_string(100 + k % 100).substr(1);
+    return "L" + digits + std::string(77, 'a') + "R" + digits + std::string(17, 'b');
+}
+
+// Message 2 holds 17 MiB of lines wider than a row: enough that wrapping them takes three
+// pieces, though the text is read in one go. Messages 1 and 3 are short; 3 is one line of 100
+// cells that begins "M3".
+BaseSpec wideTextBase() {
+    MessageSpec wide{2, "Bob", "All", "wide"};
+    for (int k = 1; wide.text.size() < (std::size_t{17} << 20); ++k)
+        wide.text += lineOfTwoRows(k) + "\r";
+    ConferenceSpec conference{"Wide"};
+    conference.messages = {
+        MessageSpec{1, "Ann", "All", "first", "", 0, 0, "short\r"}, wide,
+        MessageSpec{3, "Cy", "All", "last", "", 0, 0, "M3" + std::string(98, 'c') + "\r"}};
+    BaseSpec base;
+    base.conferences.push_back(conference);
+    return base;
+}
+
+// The percentages the notice showed, in the order shown.
+std::vector<int> percentsShown(const std::vector<Page>& pages) {
+    std::vector<int> percents;
+    for (const Page& page : pages) {
+        std::string row;
+        for (int column = 1; column <= screenColumns; ++column)
+            row += static_cast<char>(page.at(13, column).ch);
+        std::size_t sign = row.find("% loaded");
+        if (sign == std::string::npos) continue;
+        std::size_t digits = row.find_last_not_of("0123456789", sign - 1) + 1;
+        int percent = std::stoi(row.substr(digits, sign - digits));
+        if (percents.empty() || percents.back() != percent) percents.push_back(percent);
+    }
+    return percents;
+}
+
+} // namespace
+
+// Before, w on a text of a gigabyte of line ends worked for seconds with no notice and no way to
+// stop it.
+TEST(LongText, WrappingAHugeTextIsUnderTheNoticeAndEscLeavesItCut) {
+    ReaderRun r("text-of-17-MiB-of-wide-lines-stopped", wideTextBase());
+    r.backend.steadyStepMs = 600;
+    Page before;
+    r.backend.then([&] { before = r.console.pages[2]; });
+    r.backend.press({wrapKey, keyEsc});
+    r.backend.then([&] {
+        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.console.pages[2], before) << "the page stays as it was";
+        EXPECT_FALSE(r.state.wrapLongLines);
+    });
+    r.backend.press(keyRight); // the next message comes cut too
+    r.read(2);
+    EXPECT_FALSE(r.exit.has_value());
+    EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
+    EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 13, "% loaded, Esc stops"));
+    EXPECT_TRUE(anyPageShows({r.console.pages[2]}, 6, "3 (3 of 3)"));
+    EXPECT_EQ(r.shownText(10, 1, 3), "   ");
+}
+
+TEST(LongText, WrappingAHugeTextToItsEndShowsItWrappedAndKeysTypedMeanwhileActOnIt) {
+    ReaderRun r("text-of-17-MiB-of-wide-lines-wrapped", wideTextBase());
+    r.backend.steadyStepMs = 600;
+    r.backend.press({wrapKey, keyPgDn}); // the PgDn is typed during the wrap
+    r.read(2);
+    EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
+    EXPECT_TRUE(r.state.wrapLongLines);
+    EXPECT_EQ(r.console.activePage, 2) << "the notice is gone";
+    EXPECT_EQ(r.shownText(9, 1, 3), "R08");
+    EXPECT_EQ(r.shownText(10, 1, 3), "L09");
+}
+
+// Wrapped, a message's rows are laid out as part of opening it: Esc there is Esc during its
+// read, the message before stays on screen.
+TEST(LongText, EscWhileAHugeTextIsWrappedOnOpeningKeepsTheMessageBefore) {
+    ReaderRun r("text-of-17-MiB-of-wide-lines-opened-wrapped", wideTextBase());
+    r.state.wrapLongLines = true;
+    r.backend.steadyStepMs = 600;
+    Page before;
+    r.backend.then([&] { before = r.console.pages[2]; });
+    r.backend.press({keyRight, keyEsc});
+    r.backend.then([&] { EXPECT_EQ(r.console.pages[2], before); });
+    r.read(1);
+    EXPECT_FALSE(r.exit.has_value());
+    EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
+    EXPECT_TRUE(anyPageShows({r.console.pages[2]}, 6, "1 (1 of 3)"));
+    EXPECT_EQ(r.state.highestRead, 1);
+    EXPECT_EQ(r.conference.index.readMarks[1], noMark);
+}
+
+// One notice over the read, the split and the wrap of a long text: its percentage runs once up
+// to the end, the wrap's share after the read's, and the message then shows wrapped.
+TEST(LongText, ALongTextOpenedWrappedShowsOneNoticeWhosePercentageNeverGoesBack) {
+    ReaderRun r("text-of-80-MiB-opened-wrapped", hugeTextBase(longLength));
+    growHugeText(r.board, longLength);
+    r.state.wrapLongLines = true;
+    r.backend.steadyStepMs = 600;
+    r.backend.press(keyRight);
+    r.read(1);
+    std::vector<int> percents = percentsShown(r.backend.presentedPages);
+    ASSERT_FALSE(percents.empty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LT(percents.front(), 50) << "the read";
+    EXPECT_GT(percents.back(), 50) << "the wrap";
+    EXPECT_LE(percents.back(), 100);
+    EXPECT_TRUE(anyPageShows({r.console.pages[2]}, 6, "20 (2 of 3)"));
+    EXPECT_EQ(r.shownText(9, 1, 5), std::string("head") + ' ');
+    EXPECT_EQ(r.cell(2, 10, 1).ch, 0) << "the line of the hole wraps";
+}

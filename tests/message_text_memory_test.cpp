@@ -1,5 +1,7 @@
 // What one message's text costs in memory, measured in a child process so nothing else the tests
-// allocate is counted: about the text's own bytes and four a line, whatever its header claims.
+// allocate is counted: about the text's own bytes and half a byte a line (as much again for a
+// while, as the table of blocks grows), whatever its header claims. Four bytes a line made a
+// gigabyte of line ends cost five.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -54,17 +56,17 @@ Growth loadInAChild(const std::string& prefix, std::int32_t offset, std::int32_t
 
 } // namespace
 
-TEST(MessageTextMemory, PeakStaysNearTheTextAndFourBytesALine) {
+TEST(MessageTextMemory, PeakStaysNearTheTextAndUnderAByteALine) {
     struct Case {
         const char* fixture;
         std::string file;        // the whole M0001.TXT
         std::int64_t sparseSize; // > 0: the file is first made this long with a hole
         std::int32_t offset, length;
         int lineCount;
-        long allowedBytes; // text bytes kept plus four a line, with room for the allocator
+        long allowedBytes; // text bytes kept plus a byte a line
     } cases[] = {
-        {"text-of-8-MiB-of-CRs", std::string(8 * mebibyte, '\r'), 0, 0, 8 * mebibyte, 8 * mebibyte,
-         8 * mebibyte + 4L * 8 * mebibyte},
+        {"text-of-32-MiB-of-CRs", std::string(32 * mebibyte, '\r'), 0, 0, 32 * mebibyte,
+         32 * mebibyte, 32 * mebibyte + 32 * mebibyte},
         {"text-length-of-2-GB-over-a-small-file", std::string(mebibyte, 'a') + "\r", 0, 0, INT_MAX,
          1, mebibyte},
         {"text-offset-near-2-GB-in-a-sparse-file", "line one\rline two\r", INT_MAX - 100,
@@ -87,6 +89,7 @@ TEST(MessageTextMemory, PeakStaysNearTheTextAndFourBytesALine) {
         Growth growth = loadInAChild(board.prefix(), c.offset, c.length);
         EXPECT_EQ(growth.lineCount, c.lineCount);
         ASSERT_GE(growth.peakBytes, 0);
+        // With room for the allocator.
         EXPECT_LE(growth.peakBytes, c.allowedBytes + c.allowedBytes / 4 + 8 * mebibyte);
     }
 }

@@ -130,3 +130,88 @@ TEST(MessageText, MissingTextFileHasNoLinesAndStaysMissing) {
     EXPECT_EQ(loadMessageLines(board.directory(), 1, 0, 5).lineCount(), 0);
     EXPECT_FALSE(board.exists("M0001.TXT"));
 }
+
+namespace {
+
+// What splitting at each CR gives, the plain way.
+Lines plainLines(const std::string& text) {
+    Lines lines;
+    for (std::size_t start = 0, cr = text.find('\r'); cr != std::string::npos;
+         start = cr + 1, cr = text.find('\r', start))
+        lines.push_back(text.substr(start, cr - start));
+    return lines;
+}
+
+std::string linesOfLengths(const std::vector<std::size_t>& lengths) {
+    std::string text;
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        text += std::string(lengths[i], static_cast<char>('a' + i % 26)) + "\r";
+    return text;
+}
+
+// Texts whose lines fall on either side of where the split starts a block: after sixteen lines,
+// and at the first line that starts 4 KiB or more past the block's start.
+const struct BlockCase {
+    const char* name;
+    std::string text;
+} blockCases[] = {
+    {"16 lines, one block", linesOfLengths(std::vector<std::size_t>(16, 5))},
+    {"17 lines: the 17th opens a block", linesOfLengths(std::vector<std::size_t>(17, 5))},
+    {"a run of empty lines many blocks long", std::string(1000, '\r') + "end\r"},
+    {"a line starting at 4095 stays, one at 4096 opens a block",
+     linesOfLengths({4094, 0, 3, 4095, 2, 1})},
+    {"a line of 70000 bytes among short ones", linesOfLengths({1, 2, 70000, 3, 0, 4})},
+    {"wide and short lines mixed", linesOfLengths({81, 80, 0, 200, 79, 81, 5000, 1, 81})},
+    {"a tail after the last CR", linesOfLengths({3, 90, 4}) + "tail"},
+};
+
+} // namespace
+
+TEST(MessageText, LinesOnEitherSideOfABlockAreFoundWhole) {
+    for (const BlockCase& c : blockCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(linesOf(splitMessageLines(c.text)), plainLines(c.text));
+    }
+}
+
+// A long text is split as its pieces are read; wherever a piece ends (in a line, on its CR, in
+// a run of CRs), the lines are those of the whole.
+TEST(MessageText, SplittingPieceByPieceGivesTheLinesOfTheWhole) {
+    for (const BlockCase& c : blockCases)
+        for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            LineSplit split;
+            for (std::size_t at = 0; at < c.text.size(); at += piece) {
+                split.lines.text += c.text.substr(at, piece);
+                splitAddedText(split);
+            }
+            EXPECT_EQ(linesOf(finishLineSplit(std::move(split))), plainLines(c.text));
+        }
+}
+
+TEST(MessageText, TheWalkOverWideLinesFindsEveryLineLongerThanItsWidth) {
+    for (const BlockCase& c : blockCases)
+        for (std::size_t piece : {std::size_t{1}, c.text.size() + 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            MessageLines lines = splitMessageLines(c.text);
+            std::vector<int> expected;
+            Lines plain = plainLines(c.text);
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                if (plain[i].size() > 80) expected.push_back(static_cast<int>(i) + 1);
+
+            WideLineWalk walk{.width = 80};
+            std::vector<int> found;
+            std::size_t walked = 0;
+            while (!walkDone(lines, walk)) {
+                for (const WideLine& wide : nextWideLines(lines, walk, piece)) {
+                    EXPECT_EQ(wide.text, plain[static_cast<std::size_t>(wide.number) - 1]);
+                    EXPECT_EQ(wide.text.data(), lines.text.data() + wide.start);
+                    found.push_back(wide.number);
+                }
+                EXPECT_GT(walkedBytes(lines, walk), walked) << "each piece moves on";
+                walked = walkedBytes(lines, walk);
+            }
+            EXPECT_EQ(found, expected);
+            EXPECT_EQ(walked, lines.text.size());
+        }
+}

@@ -3,6 +3,8 @@
 // holding for the rest of the run while saved files keep the stored lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "in_directory.h"
 #include "program_run.h"
 #include "reader_fixture.h"
@@ -155,4 +157,80 @@ TEST(ReaderWrap, HoldsForTheRestOfTheRunAndSavesKeepTheStoredLines) {
     EXPECT_EQ(p.shownText(10), repeated(26, '.') + repeated(54, ' '));
     std::string saved = board.read("WRAPPED.OMR");
     EXPECT_NE(saved.find("\r\nFirst" + repeated(100, '.') + "\r\n"), std::string::npos);
+}
+
+namespace {
+
+// Fifty lines "L01" to "L50"; those in `wide` are 100 cells, with no blank, so wrapped they take
+// two rows, the second starting "R" and the line's number.
+ConferenceSpec fiftyLinesWide(const std::vector<int>& wide) {
+    MessageSpec message{1};
+    for (int k = 1; k <= 50; ++k) {
+        bool isWide = std::find(wide.begin(), wide.end(), k) != wide.end();
+        message.text += (isWide ? lineOfTwoRows(k) : "L" + twoDigits(k)) + "\r";
+    }
+    ConferenceSpec conference{"Pages"};
+    conference.messages = {message};
+    return conference;
+}
+
+std::vector<int> linesUpTo(int last) {
+    std::vector<int> lines;
+    for (int k = 1; k <= last; ++k)
+        lines.push_back(k);
+    return lines;
+}
+
+} // namespace
+
+// The toggle shows the page that holds the top line's first row: the row's place in its page of
+// fifteen, rows 15 and 30 being the last of theirs and 16 and 31 the first.
+TEST(ReaderWrap, TheTopLineStaysOnScreenWhenItsNewRowIsOnAPageBoundary) {
+    struct Case {
+        const char* name;
+        std::vector<int> wide;
+        std::vector<Key> keys;
+        std::string topLine; // the number of the line at the top before the last w
+        int screenRow;       // where it stands after it
+    } cases[] = {
+        {"line 14 at the top, cut again onto row 14",
+         {1, 2},
+         {wrapKey, keyPgDn, wrapKey},
+         "14",
+         22},
+        {"line 15 at the top on its continued row, cut again onto row 15",
+         {15},
+         {wrapKey, keyPgDn, wrapKey},
+         "15",
+         23},
+        {"line 15 at the top, cut again onto row 15", {1}, {wrapKey, keyPgDn, wrapKey}, "15", 23},
+        {"line 16 at the top, wrapped onto row 30", linesUpTo(14), {keyPgDn, wrapKey}, "16", 23},
+        {"line 16 at the top, wrapped onto row 31", linesUpTo(15), {keyPgDn, wrapKey}, "16", 9},
+        {"line 30 at the top, cut again onto row 30",
+         {1},
+         {wrapKey, keyPgDn, keyPgDn, wrapKey},
+         "30",
+         23},
+        {"line 31 at the top, wrapped onto row 32", {1}, {keyPgDn, keyPgDn, wrapKey}, "31", 10},
+        {"line 31 at the top, cut again onto row 31",
+         {40},
+         {wrapKey, keyPgDn, keyPgDn, wrapKey},
+         "31",
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderRun r("fifty-lines-some-of-two-rows", baseOf(fiftyLinesWide(c.wide)));
+        std::vector<Key> beforeLast(c.keys.begin(), c.keys.end() - 1);
+        for (const Key& key : beforeLast)
+            r.backend.press(key);
+        r.backend.then([&] {
+            // The top row is the line's first row or its continued one.
+            std::string top = r.shownText(9, 1, 3);
+            EXPECT_TRUE(top == "L" + c.topLine || top == "R" + c.topLine) << top;
+        });
+        r.backend.press(c.keys.back());
+        r.read(1);
+        EXPECT_EQ(rowStart(r, c.screenRow), "L" + c.topLine);
+    }
 }

@@ -1,6 +1,7 @@
 // Where wrapped lines break into rows, and how rows and lines find each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,4 +136,33 @@ TEST(TextRows, AMegabyteLineWithoutABlankFillsRowsOfEighty) {
     RowText last = rowText(rows, lines, rows.rowCount());
     EXPECT_EQ(last.cells, repeated(size % 80 - 1, 'm') + "!");
     EXPECT_EQ(rowText(rows, lines, rows.rowCount() / 2).cells, repeated(80, 'm'));
+}
+
+// A long text is laid out a piece at a time, its notice checked between pieces; wherever a piece
+// ends, in the middle of a line of 100 KB too, the rows are those laid out in one go.
+TEST(TextRows, LaidOutPieceByPieceTheRowsAreThoseOfTheWhole) {
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "word" + std::to_string(i) + " ";
+    MessageLines lines =
+        splitMessageLines(repeated(100000, 'm') + "\r" + std::string(40, '\r') + words +
+                          "\rshort\r" + repeated(81, 'z') + "\r\r" + words + words + "\r");
+    TextRows whole = layOutRows(lines, true);
+    ASSERT_GT(whole.continued.size(), 1250u);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{80}, std::size_t{5000}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        RowLayout layout = startRowLayout(lines, true);
+        std::size_t laidOut = 0;
+        int calls = 0;
+        while (layOutMoreRows(layout, lines, piece)) {
+            ++calls;
+            EXPECT_GE(laidOutBytes(layout, lines), laidOut) << "the work never goes back";
+            laidOut = laidOutBytes(layout, lines);
+        }
+        EXPECT_EQ(laidOutBytes(layout, lines), lines.text.size());
+        // A piece is at least a row.
+        EXPECT_GT(calls, static_cast<int>(100000 / std::max<std::size_t>(piece, 80) / 2))
+            << "the long line took pieces";
+        EXPECT_EQ(rowsOf(lines, layout.rows), rowsOf(lines, whole));
+    }
 }
