@@ -1,50 +1,24 @@
 #include "export/destination.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <iterator>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
 
+#include "formats/base_paths.h"
 #include "msgbase/file_error.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The real path of what exists of `path`, the rest added as written but normalised.
-fs::path realPathSoFar(const std::string& path) {
-    std::error_code error;
-    fs::path absolute = fs::absolute(path, error);
-    if (error) return fs::path(path).lexically_normal();
-    fs::path real = fs::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal() : real;
-}
-
-bool isWithin(const fs::path& inner, const fs::path& outer) {
-    auto outerEnd = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first;
-    // A trailing separator makes an empty last element; it does not make the path longer.
-    return outerEnd == outer.end() || (std::next(outerEnd) == outer.end() && outerEnd->empty());
-}
-
-} // namespace
-
-std::string messageBaseDirectory(const std::string& messageBaseDir) {
-    std::string::size_type slash = messageBaseDir.rfind('/');
-    return slash == std::string::npos ? "." : messageBaseDir.substr(0, slash + 1);
-}
-
 std::optional<std::string> destinationRefusal(const std::string& messageBaseDir,
                                               const std::string& destination) {
     if (destination == "-") return std::nullopt;
-    fs::path base = realPathSoFar(messageBaseDirectory(messageBaseDir));
-    fs::path target = realPathSoFar(destination);
-    if (!isWithin(target, base)) return std::nullopt;
-    return destination + ": inside the message-base directory " + base.string();
+    std::string base = messageBaseDirectory(messageBaseDir);
+    if (!liesWithin(destination, base)) return std::nullopt;
+    return destination + ": inside the message-base directory " + realPathSoFar(base);
 }
 
 ExportDirectory::ExportDirectory(ExportDirectory&& other) noexcept

@@ -9,10 +9,6 @@
 #include <optional>
 #include <string>
 
-// The directory that holds the board's files, for a `messageBaseDir` prefix ("" is the current
-// directory; "base/board-" names files in "base/").
-std::string messageBaseDirectory(const std::string& messageBaseDir);
-
 // Why `destination` may not be written, or nothing when it may.
 std::optional<std::string> destinationRefusal(const std::string& messageBaseDir,
                                               const std::string& destination);

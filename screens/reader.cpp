@@ -199,7 +199,8 @@ NextScreen command(Reader& reader, const Key& key) {
         moveOrBeep(reader, findFirstReply(reader.conference().headers, reader.count(),
                                           reader.readerIndex, reader.view.messageNumber));
     } else if (key == keyAltS) {
-        saveMessage(reader.console, reader.view, reader.conference().index);
+        saveMessage(reader.console, reader.state.messageBaseDir, reader.view,
+                    reader.conference().index);
     } else if (key == keyAltG) {
         gotoMessageNumber(reader);
     } else if (key == keyAltD) {

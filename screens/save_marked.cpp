@@ -30,7 +30,7 @@ void saveMarkedMessages(Console& console, const RunState& state, OpenConference&
         beep(console);
         return;
     }
-    saveUnderTypedName(console, [&](ReplacingFile& file) {
+    saveUnderTypedName(console, state.messageBaseDir, [&](ReplacingFile& file) {
         return writeMarkedMessages(console, state, conference, file);
     });
 }

@@ -7,6 +7,7 @@
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
+#include "formats/base_paths.h"
 #include "formats/saved_message.h"
 
 namespace {
@@ -31,19 +32,30 @@ std::optional<std::string> refuseFileName(const std::string& typed) {
     return std::nullopt;
 }
 
+// A link at the name, or on the way to it, that leads into the message-base directory would have
+// the save replace a file there that the board may use.
+std::optional<std::string> refuseLinkIntoBase(const BoardDirectory& board,
+                                              const std::string& path) {
+    if (!reachesWithinThroughLink(path, messageBaseDirectory(board.prefix))) return std::nullopt;
+    return std::string("A link there leads into the message base");
+}
+
 } // namespace
 
-void saveUnderTypedName(Console& console, const std::function<int(ReplacingFile&)>& write) {
+void saveUnderTypedName(Console& console, const BoardDirectory& board,
+                        const std::function<int(ReplacingFile&)>& write) {
     std::string typed = promptFileName(console);
     if (typed.empty()) return;
 
     // Typed in code page 437, like everything on the screen; the file system takes the name in
     // the terminal's encoding, so that "café" is listed as the user typed it.
     std::string shownName = typed + savedExtension;
+    std::string path = cp437ToUtf8(typed) + savedExtension;
     std::optional<std::string> failure = refuseFileName(typed);
+    if (!failure) failure = refuseLinkIntoBase(board, path);
     if (!failure) {
         ReplacingFile file;
-        int error = beginReplacing(cp437ToUtf8(typed) + savedExtension, file);
+        int error = beginReplacing(path, file);
         if (error == 0) error = write(file);
         if (error == saveStopped) return; // the temporary goes with `file`
         if (error == 0) error = commitReplacing(file);
@@ -52,8 +64,9 @@ void saveUnderTypedName(Console& console, const std::function<int(ReplacingFile&
     if (failure) showSaveNotice(console, shownName, *failure);
 }
 
-void saveMessage(Console& console, const MessageView& view, const MessageIndex& index) {
-    saveUnderTypedName(console, [&](ReplacingFile& file) {
+void saveMessage(Console& console, const BoardDirectory& board, const MessageView& view,
+                 const MessageIndex& index) {
+    saveUnderTypedName(console, board, [&](ReplacingFile& file) {
         return appendReplacing(
             file, formatSavedMessage(view, index.conferenceName, index.highestNumberText));
     });

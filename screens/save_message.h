@@ -15,8 +15,11 @@
 inline constexpr int saveStopped = -1;
 
 // Asks for the name over the screen shown and makes the file whole from what `write` appends to
-// it, or not at all; returns with that screen shown again.
-void saveUnderTypedName(Console& console, const std::function<int(ReplacingFile&)>& write);
+// it, or not at all; returns with that screen shown again. A name that reaches into the board's
+// directory through a link is refused.
+void saveUnderTypedName(Console& console, const BoardDirectory& board,
+                        const std::function<int(ReplacingFile&)>& write);
 
-// Asks for the name over the reader (page 2), writes the file, and returns with page 2 shown.
-void saveMessage(Console& console, const MessageView& view, const MessageIndex& index);
+// Asks for the name over the reader, writes the file, and returns with the reader shown.
+void saveMessage(Console& console, const BoardDirectory& board, const MessageView& view,
+                 const MessageIndex& index);

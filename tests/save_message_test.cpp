@@ -346,6 +346,49 @@ TEST(SaveMessage, AFifoOrADeviceUnderTheNameTakesTheMessageAsItIs) {
     }
 }
 
+// A save follows a link the user made to a file of theirs, but a link that leads into the board's
+// directory would have it replace a file the board uses: the header file here.
+TEST(SaveMessage, ALinkIntoTheMessageBaseIsRefused) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string reason; // empty: saved through the link
+    } cases[] = {
+        {"a link to a board file", "evil", "A link there leads into the message base"},
+        {"a folder that is a link to the base", "into/x",
+         "A link there leads into the message base"},
+        {"a link to a file outside the base", "mine", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveRun r("message-5-of-120", baseOf(generalChat(messageFive())));
+        BoardDir work("work");
+        r.here.reset();
+        InDirectory inWork(work.path);
+        fs::create_symlink(r.board.path / "M0001.HDR", work.path / "evil.OMR");
+        fs::create_directory_symlink(r.board.path, work.path / "into");
+        work.write("target", "the user's own");
+        fs::create_symlink(work.path / "target", work.path / "mine.OMR");
+        std::string header = r.board.read("M0001.HDR");
+        std::set<std::string> before = r.board.names();
+        std::string reason;
+        r.save(c.typed);
+        r.backend.then([&] {
+            if (r.console.activePage == 3) reason = r.shownText(12, 12, 67);
+        });
+        if (!c.reason.empty()) r.backend.press(keyEsc);
+        r.read(1);
+        EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason);
+        EXPECT_EQ(reason.empty(), c.reason.empty()) << reason;
+        EXPECT_EQ(r.board.read("M0001.HDR"), header);
+        EXPECT_EQ(r.board.names(), before);
+        EXPECT_TRUE(fs::is_symlink(work.path / "mine.OMR"));
+        if (c.reason.empty())
+            EXPECT_EQ(work.read("target"),
+                      headerLines("<PUBLIC> " + crlf) + threeLines + doubleRule);
+    }
+}
+
 TEST(ReplaceFile, LeavesNoPartOfAFailedWriteBehind) {
     BoardDir dir("replace-target");
     std::string target = (dir.path / "X.OMR").string();
