@@ -2,6 +2,10 @@
 // CR, and matches at the very edges of what is searched.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cwctype>
 #include <string>
@@ -133,6 +137,55 @@ TEST(FindText, QueriesThatMakeManyCandidatesGiveTheRightAnswer) {
     EXPECT_EQ(findMatch(overlapping, pairs + "QQ", 0), pairs.size() + 2 - 42);
     std::string twice = pairs + "QQ" + pairs + "QQ";
     EXPECT_EQ(findMatch(overlapping, twice, pairs.size()), twice.size() - 42);
+}
+
+// Runs of one letter a byte shorter than a query of that letter make a candidate at nearly every
+// position, each failing late, so the scan goes over to its linear one part way through; wherever
+// that happens relative to the runs, none of them is a match, and the first run long enough is.
+TEST(FindText, ALinearScanTakingOverMidRunFindsNoRunShorterThanTheQuery) {
+    for (std::size_t length = 12; length <= 23; ++length) {
+        FindText find = makeFindText(std::string(length, 'e'));
+        std::string run = std::string(length - 1, 'E') + "x";
+        for (std::size_t offset = 0; offset < 16 + length; ++offset) {
+            std::string bytes(offset, '.');
+            while (bytes.size() < 20000)
+                bytes += run;
+            ASSERT_EQ(findMatch(find, bytes, 0), none) << "length " << length << " at " << offset;
+            ASSERT_EQ(findMatch(find, bytes + std::string(length, 'E'), 0), bytes.size())
+                << "length " << length << " at " << offset;
+        }
+    }
+}
+
+// Bytes that end where a page without access begins: a load past their end, which a
+// std::string's terminator would hide, is a crash here in every build.
+TEST(FindText, TheScanReadsNothingPastTheEndOfTheBytes) {
+    auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* pages =
+        mmap(nullptr, 2 * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + pageSize, pageSize, PROT_NONE), 0);
+    char* end = static_cast<char*>(pages) + pageSize;
+    const std::string queries[] = {"a", "ab", "modem", std::string(16, 'q') + "z",
+                                   std::string(40, 'w')};
+    for (const std::string& query : queries) {
+        FindText find = makeFindText(query);
+        // Every size near the vector scan's blocks of sixteen, the query's first bytes at the
+        // very end (a candidate the scan must not look past), and one match just before them.
+        for (std::size_t size = 0; size <= 100 + query.size(); ++size) {
+            char* begin = end - size;
+            std::fill(begin, end, '.');
+            std::size_t partial = std::min(size, query.size() - 1);
+            std::copy_n(query.begin(), partial, end - partial);
+            std::string_view bytes(begin, size);
+            ASSERT_EQ(findMatch(find, bytes, 0), none) << query << " in " << size;
+            if (size < query.size() + partial) continue;
+            std::size_t at = size - partial - query.size();
+            std::copy(query.begin(), query.end(), begin + at);
+            ASSERT_EQ(findMatch(find, bytes, 0), at) << query << " in " << size;
+        }
+    }
+    munmap(pages, 2 * pageSize);
 }
 
 TEST(FindText, MatchesInEachFieldUpToItsNulAndInTheText) {
