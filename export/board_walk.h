@@ -103,7 +103,8 @@ std::int64_t forEachTextPiece(const TextFile& text, MessageText& message,
                               const std::function<void(std::string_view)>& piece);
 
 // messageMatches over a text of any length: a longer one is searched piece by piece, each
-// carrying the end of the one before it, so a match across two pieces is found too.
+// carrying the end of the one before it, so a match across two pieces is found too. As in the
+// reader, the bytes after the text's last CR are not searched, though the pages keep them.
 bool messageFound(const FindText& find, const MessageHeader& header, const TextFile& text,
                   MessageText& message);
 

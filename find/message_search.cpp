@@ -79,19 +79,19 @@ std::string_view windowed(TextWindow& window, std::int64_t start, std::int64_t e
     return std::string_view(window.bytes).substr(0, static_cast<std::size_t>(available - start));
 }
 
-// Whether the text between `start` and `end` holds the query. A range longer than the window is
-// searched a window at a time, each overlapping the last by the query's length less one, so a
-// match across two windows is found all the same.
+// Whether the text between `start` and `end` holds the query on one of its lines. A range
+// longer than the window is searched a window at a time, the search carrying the end of one
+// window into the next, so a match across two windows is found all the same.
 bool textHolds(const FindText& find, TextWindow& window, std::int64_t start, std::int64_t end) {
-    auto overlap = static_cast<std::int64_t>(std::max<std::size_t>(find.folded.size(), 1) - 1);
-    for (std::int64_t from = start; from < end;) {
+    TextSearch text;
+    for (std::int64_t from = start; from < end && !text.found;) {
         std::int64_t to = std::min(end, from + windowBytes);
         std::string_view bytes = windowed(window, from, to);
-        if (holds(find, bytes)) return true;
-        if (to == end || static_cast<std::int64_t>(bytes.size()) < to - from) return false;
-        from = to - std::min(overlap, to - from - 1);
+        searchTextPiece(find, text, bytes);
+        if (static_cast<std::int64_t>(bytes.size()) < to - from) break; // the file was cut short
+        from = to;
     }
-    return false;
+    return text.found;
 }
 
 struct TextRange {

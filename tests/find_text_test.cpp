@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cwctype>
 #include <string>
@@ -186,6 +187,61 @@ TEST(FindText, TheScanReadsNothingPastTheEndOfTheBytes) {
         }
     }
     munmap(pages, 2 * pageSize);
+}
+
+// The bytes after a text's last CR are no line: the reader drops them, so nothing is found
+// there, and a text without any CR has no line at all.
+TEST(FindText, NothingIsFoundAfterTheTextsLastCr) {
+    struct Case {
+        std::string text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"visible line\rhiddentail", false}, {"hiddentail", false},     {"hiddentail\r", true},
+        {"a\rHIDDENTAIL\rrest", true},       {"\r\rhiddentail", false}, {"", false},
+    };
+    FindText find = makeFindText("hiddentail");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(textHolds(find, c.text), c.found);
+        EXPECT_EQ(messageMatches(find, headerWith("All", "All", "Hello"), c.text), c.found);
+    }
+}
+
+// A text given in pieces finds what the text holds wherever it is cut: a match across a cut,
+// and one whose line only a later piece ends.
+TEST(FindText, ATextSearchedInPiecesFindsWhatItsLinesHold) {
+    const std::string texts[] = {"ab\rxxMoDeMyy\rzz", "modem",   "modem\r",      "xmode\rm\r",
+                                 "mo\rdem\r",         "zmodemz", "\rmodemmodem", "modemz\r"};
+    const std::string queries[] = {"modem", "mode", "ModemModem", "m"};
+    for (const std::string& query : queries) {
+        FindText find = makeFindText(query);
+        std::string lowerQuery;
+        for (char c : query)
+            lowerQuery += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& text : texts) {
+            std::string lower;
+            for (char c : text.substr(0, text.rfind('\r') == none ? 0 : text.rfind('\r')))
+                lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            bool expected = lower.find(lowerQuery) != none;
+            for (std::size_t first = 0; first <= text.size(); ++first) {
+                for (std::size_t second = first; second <= text.size(); ++second) {
+                    TextSearch search;
+                    searchTextPiece(find, search, std::string_view(text).substr(0, first));
+                    searchTextPiece(find, search,
+                                    std::string_view(text).substr(first, second - first));
+                    searchTextPiece(find, search, std::string_view(text).substr(second));
+                    ASSERT_EQ(search.found, expected)
+                        << query << " in " << text << " cut at " << first << ", " << second;
+                }
+            }
+            TextSearch byteByByte;
+            startTextSearch(byteByByte);
+            for (char c : text)
+                searchTextPiece(find, byteByByte, std::string_view(&c, 1));
+            EXPECT_EQ(byteByByte.found, expected) << query << " in " << text << " byte by byte";
+        }
+    }
 }
 
 TEST(FindText, MatchesInEachFieldUpToItsNulAndInTheText) {

@@ -127,3 +127,27 @@ TEST(MessageSearch, TheProgressFunctionSeesEveryConferenceAndCanStop) {
     for (std::size_t i = 1; i < seen.size(); ++i)
         EXPECT_GE(seen[i].bytesDone, seen[i - 1].bytesDone);
 }
+
+// The reader drops the bytes after a text's last CR, so the search finds nothing there, in a
+// short text and in one read through several windows.
+TEST(MessageSearch, NothingIsFoundAfterATextsLastCr) {
+    std::string windows(std::size_t{9} << 20, 'x');
+    std::string lineEndsTwoWindowsOn = "hiddentail" + windows + "\r";
+    std::string afterTheLastCr = windows + "\rhiddentail";
+    ConferenceSpec c{"Tails"};
+    c.messages = {message(1, "Ann", "a", "visible line\rhiddentail"),
+                  message(2, "Ann", "a", "visible line\rhiddentail\r"),
+                  message(3, "Ann", "a", afterTheLastCr),
+                  message(4, "Ann", "a", lineEndsTwoWindowsOn),
+                  message(5, "Ann", "a", "hiddentail")};
+    BoardDir board("texts-with-tails");
+    writeBase(BaseSpec{.conferences = {c}}, board.path);
+    FindText find = makeFindText("hiddentail");
+    BoardSearch search = findInBoard(board.prefix(), 1, find, goOn);
+    EXPECT_EQ(indexesOf(search), (std::vector<int>{2, 4}));
+    bool stopped = false;
+    EXPECT_EQ(findInConference(board.prefix(), 1, 3, 5, SearchOrder::forward, find, goOn, stopped),
+              4);
+    EXPECT_EQ(findInConference(board.prefix(), 1, 5, 3, SearchOrder::backward, find, goOn, stopped),
+              4);
+}

@@ -1,6 +1,7 @@
 // The matcher against the plainest matcher there is: every start position tried, byte by byte,
 // through a fold written out pair by pair. The input is a shape byte, the query, a start offset
-// and the bytes searched; the bytes also fill the header's three fields.
+// and the bytes searched; the bytes also fill the header's three fields, and are searched as a
+// message's text given in pieces.
 //
 // The shape: its low five bits, modulo 24, are the query's length; bit 5 makes the query its
 // first byte repeated, one letter over and over, and the bytes searched runs of that letter, one
@@ -45,6 +46,17 @@ std::size_t plainFind(std::string_view query, std::string_view bytes, std::size_
         if (same) return at;
     }
     return std::string_view::npos;
+}
+
+// The text as the reader shows it: its lines, the bytes after its last CR dropped.
+std::string_view textLines(std::string_view text) {
+    std::size_t lastCr = text.rfind('\r');
+    return lastCr == std::string_view::npos ? std::string_view() : text.substr(0, lastCr + 1);
+}
+
+bool plainTextHolds(std::string_view query, std::string_view text) {
+    std::string_view lines = textLines(text);
+    return !lines.empty() && plainFind(query, lines, 0) != std::string_view::npos;
 }
 
 // Each byte of `lengths` a run of up to 31 of `letter`, in the other case when its bit 5 is set,
@@ -123,9 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  upToNul(std::string_view(header.toName.data(), textFieldSize)),
                                  upToNul(std::string_view(header.subject.data(), textFieldSize))};
     std::string_view text = bytes.substr(std::min(bytes.size(), std::size_t{7}));
-    bool expectedMatch = plainFind(query, text, 0) != std::string_view::npos;
+    bool expectedMatch = plainTextHolds(query, text);
     for (std::string_view field : fields)
         expectedMatch = expectedMatch || plainFind(query, field, 0) != std::string_view::npos;
     FUZZ_CHECK(messageMatches(find, header, text) == expectedMatch);
+
+    // The text in pieces of one size, as a long text is read.
+    std::size_t pieceSize = from % 61 + 1;
+    TextSearch search;
+    for (std::size_t at = 0; at < text.size(); at += pieceSize)
+        searchTextPiece(find, search, text.substr(at, pieceSize));
+    FUZZ_CHECK(search.found == plainTextHolds(query, text));
     return 0;
 }
