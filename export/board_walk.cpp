@@ -25,9 +25,10 @@ ExportConference describeConference(const std::string& messageBaseDir,
     ExportConference conference{number, record.name, record.highNumber};
     HeaderFile headers = openHeaderFile(messageBaseDir, number);
     conference.recordCount = headerCount(headers);
-    conference.headerBytes = boardFileLength(headers.file);
     if (endsInPartialRecord(headers.file, headerRecordSize)) ++broken.partialRecords;
-    conference.textBytes = openTextFile(messageBaseDir, number).length;
+    // Its text file is opened now too: one that cannot be read ends the export before anything
+    // is written.
+    openTextFile(messageBaseDir, number);
     return conference;
 }
 

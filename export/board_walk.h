@@ -26,8 +26,6 @@ struct ExportConference {
     std::string name;
     std::int32_t highNumber = 0;
     int recordCount = 0;
-    std::int64_t headerBytes = 0; // the lengths of its two files, for the progress line
-    std::int64_t textBytes = 0;
 };
 
 // The conferences of MCONF.DAT in order, or only those `wanted`; a wanted number the file does

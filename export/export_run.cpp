@@ -15,8 +15,7 @@ ExportSummary runExport(const ExportRun& run, Progress& progress) {
     std::vector<ExportConference> conferences =
         readExportConferences(run.messageBaseDir, run.options.conferences, summary.broken);
     summary.conferences = static_cast<int>(conferences.size());
-    for (const ExportConference& conference : conferences)
-        progress.totalBytes += conference.headerBytes + conference.textBytes;
+    countExportWork(progress, run.messageBaseDir, conferences);
     switch (run.options.format) {
     case ExportFormat::mbox: exportMbox(run, conferences, summary, progress); break;
     case ExportFormat::json: exportJson(run, conferences, summary, progress); break;
