@@ -24,9 +24,10 @@ ExportConference describeConference(const BoardDirectory& board, const Conferenc
     ExportConference conference{number, record.name, record.highNumber};
     HeaderFile headers = openHeaderFile(board, number);
     conference.recordCount = headerCount(headers);
-    conference.headerBytes = boardFileLength(headers.file);
     if (endsInPartialRecord(headers.file, headerRecordSize)) ++broken.partialRecords;
-    conference.textBytes = openTextFile(board, number).length;
+    // Its text file is opened now too: one that cannot be read ends the export before anything
+    // is written.
+    openTextFile(board, number);
     return conference;
 }
 
@@ -154,18 +155,10 @@ bool messageFound(const FindText& find, const MessageHeader& header, const TextF
                   MessageText& message) {
     if (message.whole) return messageMatches(find, header, message.bytes);
     if (messageMatches(find, header, {})) return true;
-    // Each piece is searched with the end of the one before it, one byte short of the query,
-    // in front: a match that starts there ends in this piece.
-    std::size_t carried = find.folded.empty() ? 0 : find.folded.size() - 1;
-    std::string window;
-    bool found = false;
-    forEachTextPiece(text, message, [&](std::string_view piece) {
-        if (found) return;
-        window.append(piece);
-        found = findMatch(find, window, 0) != std::string_view::npos;
-        window.erase(0, window.size() - std::min(window.size(), carried));
-    });
-    return found;
+    TextSearch search;
+    forEachTextPiece(text, message,
+                     [&](std::string_view piece) { searchTextPiece(find, search, piece); });
+    return search.found;
 }
 
 int fieldsWithoutNul(const MessageHeader& header) {

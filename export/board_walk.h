@@ -26,8 +26,6 @@ struct ExportConference {
     std::string name;
     std::int32_t highNumber = 0;
     int recordCount = 0;
-    std::int64_t headerBytes = 0; // the lengths of its two files, for the progress line
-    std::int64_t textBytes = 0;
 };
 
 // The conferences of MCONF.DAT in order, or only those `wanted`; a wanted number the file does
@@ -103,7 +101,8 @@ std::int64_t forEachTextPiece(const TextFile& text, MessageText& message,
                               const std::function<void(std::string_view)>& piece);
 
 // messageMatches over a text of any length: a longer one is searched piece by piece, each
-// carrying the end of the one before it, so a match across two pieces is found too.
+// carrying the end of the one before it, so a match across two pieces is found too. As in the
+// reader, the bytes after the text's last CR are not searched, though the pages keep them.
 bool messageFound(const FindText& find, const MessageHeader& header, const TextFile& text,
                   MessageText& message);
 

@@ -29,8 +29,7 @@ ExportSummary runExport(const ExportRun& run, Progress& progress) {
     summary.conferences = static_cast<int>(conferences.size());
     if (conferences.empty())
         summary.missingConferenceFile = missingConferenceFile(run.messageBaseDir);
-    for (const ExportConference& conference : conferences)
-        progress.totalBytes += conference.headerBytes + conference.textBytes;
+    countExportWork(progress, run.messageBaseDir, conferences);
     switch (run.options.format) {
     case ExportFormat::mbox: exportMbox(run, conferences, summary, progress); break;
     case ExportFormat::json: exportJson(run, conferences, summary, progress); break;

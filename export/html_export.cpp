@@ -66,7 +66,7 @@ struct ConferenceLinks {
 
 ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference,
                         const ConferenceMap& map, RecordScan& scan, const TextFile& text,
-                        const SiteWork& work) {
+                        SiteWork& work) {
     ConferenceLinks links;
     links.isKept.assign(static_cast<std::size_t>(conference.recordCount), 1);
     if (run.find) {
@@ -75,8 +75,10 @@ ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference
             checkGoing(work);
             MessageHeader header = scanRecord(scan, record);
             loadMessageText(text, header, message);
-            links.isKept[static_cast<std::size_t>(record - 1)] =
-                messageFound(*run.find, header, text, message) ? 1 : 0;
+            bool kept = messageFound(*run.find, header, text, message);
+            links.isKept[static_cast<std::size_t>(record - 1)] = kept ? 1 : 0;
+            // A kept message's work is counted once its page is written.
+            if (!kept) work.bytes += headerRecordSize + message.range.end - message.range.begin;
         }
     }
     for (int record = 1; record <= conference.recordCount; ++record) {

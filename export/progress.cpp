@@ -1,8 +1,10 @@
 #include "export/progress.h"
 
-#include <algorithm>
+#include <optional>
 #include <unistd.h>
 
+#include "export/interruption.h"
+#include "find/search_work.h"
 #include "io/system_io.h"
 
 namespace {
@@ -26,6 +28,19 @@ Progress startProgress(int descriptor, std::int64_t totalBytes) {
     return progress;
 }
 
+void countExportWork(Progress& progress, const BoardDirectory& board,
+                     const std::vector<ExportConference>& conferences) {
+    if (progress.descriptor < 0) return;
+    // The site's threads are not started yet: a deferred signal is looked for here.
+    auto goOn = [] { return endingSignal() == 0; };
+    for (const ExportConference& conference : conferences) {
+        std::optional<std::int64_t> work =
+            conferenceWork(board, conference.number, 1, conference.recordCount, goOn);
+        if (!work) throw ExportInterrupted{endingSignal()};
+        progress.totalBytes += *work;
+    }
+}
+
 void noteProgress(Progress& progress, long long messages, std::int64_t bytes) {
     progress.messages += messages;
     progress.doneBytes += bytes;
@@ -43,9 +58,6 @@ void endProgress(Progress& progress) {
 }
 
 std::string progressText(long long messages, std::int64_t doneBytes, std::int64_t totalBytes) {
-    // The files may grow while they are read, and texts may share bytes: the share stops at 100.
-    long long percent =
-        totalBytes > 0 ? std::min<long long>(100, doneBytes * 100 / totalBytes) : 100;
-    return "veyomr-export: " + std::to_string(messages) + " messages, " + std::to_string(percent) +
-           "%";
+    return "veyomr-export: " + std::to_string(messages) + " messages, " +
+           std::to_string(percentDone(doneBytes, totalBytes)) + "%";
 }

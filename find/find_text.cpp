@@ -205,6 +205,76 @@ std::size_t findMatch(const FindText& find, std::string_view bytes, std::size_t 
 
 namespace {
 
+bool lineEndsAfter(std::string_view bytes, std::size_t at) {
+    return at < bytes.size() && std::memchr(bytes.data() + at, '\r', bytes.size() - at) != nullptr;
+}
+
+// What of one piece a match may still need from the next: a byte less than the query.
+std::size_t carriedBytes(const FindText& find) {
+    return find.folded.empty() ? 0 : find.folded.size() - 1;
+}
+
+// Where in `piece` the first match of the text so far ends that the pieces before had not
+// shown: one that starts in the tail carried from them, else one within the piece.
+std::size_t firstMatchEnd(const FindText& find, TextSearch& search, std::string_view piece) {
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t length = find.folded.size();
+    if (!search.tail.empty()) {
+        // A match lying wholly in the tail was seen with the piece before, so one found here
+        // ends in this piece.
+        std::size_t carried = search.tail.size();
+        search.tail.append(piece.substr(0, carriedBytes(find)));
+        std::size_t at = findMatch(find, search.tail, 0);
+        search.tail.resize(carried);
+        if (at != none) return at + length - carried;
+    }
+    std::size_t at = findMatch(find, piece, 0);
+    return at == none ? none : at + length;
+}
+
+void carryTail(const FindText& find, TextSearch& search, std::string_view piece) {
+    std::size_t carried = carriedBytes(find);
+    if (piece.size() >= carried) {
+        search.tail.assign(piece.substr(piece.size() - carried));
+        return;
+    }
+    search.tail.append(piece);
+    search.tail.erase(0, search.tail.size() - std::min(search.tail.size(), carried));
+}
+
+} // namespace
+
+void startTextSearch(TextSearch& search) {
+    search.tail.clear();
+    search.matchOnOpenLine = false;
+    search.found = false;
+}
+
+void searchTextPiece(const FindText& find, TextSearch& search, std::string_view piece) {
+    if (search.found || piece.empty()) return;
+    // Only a line end is wanted now: the first match lies before it, whatever else comes.
+    if (search.matchOnOpenLine) {
+        search.found = lineEndsAfter(piece, 0);
+        return;
+    }
+    std::size_t matchEnd = firstMatchEnd(find, search, piece);
+    if (matchEnd != std::string_view::npos) {
+        // No CR after the first match of a piece means none after any later match either.
+        search.found = lineEndsAfter(piece, matchEnd);
+        search.matchOnOpenLine = !search.found;
+        return;
+    }
+    carryTail(find, search, piece);
+}
+
+bool textHolds(const FindText& find, std::string_view text) {
+    TextSearch search;
+    searchTextPiece(find, search, text);
+    return search.found;
+}
+
+namespace {
+
 std::string_view fieldText(const TextField& field) {
     std::string_view all(field.data(), field.size());
     return all.substr(0, all.find('\0'));
@@ -218,5 +288,5 @@ bool contains(const FindText& find, std::string_view bytes) {
 
 bool messageMatches(const FindText& find, const MessageHeader& header, std::string_view text) {
     return contains(find, fieldText(header.fromName)) || contains(find, fieldText(header.toName)) ||
-           contains(find, fieldText(header.subject)) || contains(find, text);
+           contains(find, fieldText(header.subject)) || textHolds(find, text);
 }

@@ -1,8 +1,11 @@
 #include "screens/board_search_notice.h"
 
+#include <optional>
+
 #include "console/colours.h"
 #include "console/glyphs.h"
 #include "console/screen_kit.h"
+#include "find/search_work.h"
 #include "screens/long_work.h"
 
 namespace {
@@ -19,9 +22,6 @@ void showNotice(Console& console) {
 }
 
 void drawProgress(Console& console, const SearchProgress& progress) {
-    int percent = progress.bytesTotal > 0
-                      ? static_cast<int>(progress.bytesDone * 100 / progress.bytesTotal)
-                      : 100;
     writeRepeated(console, noticeTop + 1, textColumn, ' ', noticeWidth - 2, colour::frame);
     writeText(console, noticeTop + 1, textColumn,
               "Searching conference " + std::to_string(progress.conferenceNumber),
@@ -29,6 +29,9 @@ void drawProgress(Console& console, const SearchProgress& progress) {
     writeRepeated(console, noticeTop + 2, textColumn, ' ', noticeWidth - 2, colour::frame);
     writeText(console, noticeTop + 2, textColumn, std::to_string(progress.found) + " found",
               colour::frame);
+}
+
+void drawShare(Console& console, int percent) {
     writeRepeated(console, bottomRow, noticeLeft + 1, glyph::horizontal, noticeWidth,
                   colour::frame);
     std::string line = " " + std::to_string(percent) + "% searched, Esc stops ";
@@ -37,29 +40,55 @@ void drawProgress(Console& console, const SearchProgress& progress) {
               colour::frame);
 }
 
+// The notice of a search that has run half a second. Its share is of the work the board's
+// records name, counted only then, so that a search over soon reads nothing more.
+struct BoardSearchWatch {
+    Console& console;
+    const RunState& state;
+    int conferenceCount;
+    LongWork work;
+    std::optional<std::int64_t> workInAll{};
+    SearchProgress shown{};
+    int shownPercent = -1;
+
+    bool goOn(const SearchProgress& progress);
+    bool stopPressed() { return escStopsWork(console, work); }
+};
+
+bool BoardSearchWatch::goOn(const SearchProgress& progress) {
+    if (!workIsSlow(console, work)) return true;
+    if (!work.noticeShown) {
+        showNotice(console);
+        work.noticeShown = true;
+        drawProgress(console, progress);
+        showScreenNow(console);
+        shown = progress;
+    }
+    if (!workInAll) {
+        workInAll =
+            boardWork(state.messageBaseDir, conferenceCount, [&] { return !stopPressed(); });
+        if (!workInAll) return false;
+    }
+    int percent = percentDone(progress.workDone, *workInAll);
+    if (progress.conferenceNumber != shown.conferenceNumber || progress.found != shown.found ||
+        percent != shownPercent) {
+        drawProgress(console, progress);
+        drawShare(console, percent);
+        showScreenNow(console);
+        shown = progress;
+        shownPercent = percent;
+    }
+    return !stopPressed();
+}
+
 } // namespace
 
 BoardSearch searchBoardUnderNotice(Console& console, const RunState& state, int conferenceCount,
                                    const FindText& find) {
-    LongWork work = startLongWork(console);
-    SearchProgress shown;
-    BoardSearch search = findInBoard(
-        state.messageBaseDir, conferenceCount, find, [&](const SearchProgress& progress) {
-            if (!workIsSlow(console, work)) return true;
-            if (!work.noticeShown) showNotice(console);
-            work.noticeShown = true;
-            bool changed =
-                progress.conferenceNumber != shown.conferenceNumber ||
-                progress.found != shown.found ||
-                progress.bytesDone * 100 / std::max<std::int64_t>(progress.bytesTotal, 1) !=
-                    shown.bytesDone * 100 / std::max<std::int64_t>(shown.bytesTotal, 1);
-            if (changed) {
-                drawProgress(console, progress);
-                showScreenNow(console);
-                shown = progress;
-            }
-            return !escPressedDuring(console, work);
-        });
-    endLongWork(console, work);
+    BoardSearchWatch watch{console, state, conferenceCount, startLongWork(console)};
+    BoardSearch search =
+        findInBoard(state.messageBaseDir, conferenceCount, find,
+                    [&](const SearchProgress& progress) { return watch.goOn(progress); });
+    endLongWork(console, watch.work);
     return search;
 }

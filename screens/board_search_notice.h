@@ -1,7 +1,7 @@
 #pragma once
 // The board-wide search with its notice: past half a second, a window over the screen shows the
-// conference being searched, the share of the board's bytes done and what was found so far, and
-// Esc stops the search there.
+// conference being searched, the share done of the work the board's records name and what was
+// found so far, and Esc stops the search there.
 #include "console/page.h"
 #include "find/message_search.h"
 #include "screens/run_state.h"

@@ -1,24 +1,42 @@
 #include "screens/conference_find.h"
 
+#include <optional>
+
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
+#include "find/search_work.h"
 #include "screens/long_work.h"
 
 namespace {
 
-// The notice of a long search, over the screen searched, once it has run half a second.
+// The notice of a long search, over the screen searched, once it has run half a second. Its
+// share is of the work the conference's records name, counted only then: most searches end on a
+// message near by long before, and read nothing more for a share no one sees.
 struct SearchWatch {
     Console& console;
+    const RunState& state;
+    int conferenceNumber;
+    int recordCount;
     LongWork work;
-    int recordsBefore = 0; // of the parts of the round already searched
-    int recordsInAll = 0;
+    std::optional<std::int64_t> workInAll{};
+    std::int64_t workBefore = 0; // of the parts of the round already searched
+    std::int64_t partDone = 0;
 
     bool goOn(const SearchProgress& progress) {
+        partDone = progress.workDone;
         if (!noticeOnceSlow(console, work, "Finding Text", 33)) return true;
-        std::int64_t done = std::int64_t{recordsBefore} * headerRecordSize + progress.bytesDone;
-        std::int64_t all = std::int64_t{recordsInAll} * headerRecordSize;
-        int percent = all > 0 ? static_cast<int>(done * 100 / all) : 100;
-        return !longWorkStopped(console, work, percent);
+        if (!workInAll) {
+            workInAll = conferenceWork(state.messageBaseDir, conferenceNumber, 1, recordCount,
+                                       [&] { return !escStopsWork(console, work); });
+            if (!workInAll) return false;
+        }
+        showLongWorkShare(console, work, percentDone(workBefore + partDone, *workInAll),
+                          "searched");
+        return !escStopsWork(console, work);
+    }
+    void partEnded() {
+        workBefore += partDone;
+        partDone = 0;
     }
 };
 
@@ -40,7 +58,7 @@ int findAgainInConference(Console& console, const RunState& state, const OpenCon
     }
     FindText find = makeFindText(state.lastFind);
     int number = conference.index.conferenceNumber;
-    SearchWatch watch{console, startLongWork(console), 0, count};
+    SearchWatch watch{console, state, number, count, startLongWork(console)};
     SearchProgressFn progress = [&](const SearchProgress& shown) { return watch.goOn(shown); };
     bool forward = order == SearchOrder::forward;
     // The round: on from the record stood on to the end, then from the other end back to it.
@@ -56,8 +74,7 @@ int findAgainInConference(Console& console, const RunState& state, const OpenCon
             found = findInConference(state.messageBaseDir, number, part.first, part.last, order,
                                      find, progress, stopped);
         if (found != 0 || stopped) break;
-        watch.recordsBefore +=
-            empty ? 0 : (forward ? part.last - part.first : part.first - part.last) + 1;
+        watch.partEnded();
     }
     endLongWork(console, watch.work);
     if (found == 0 && !stopped) beep(console);

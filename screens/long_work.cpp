@@ -14,12 +14,29 @@ constexpr int noticeLeft = 25;
 constexpr int noticeWidth = 28;
 constexpr int noticeBottomRow = noticeTop + 2;
 
-void drawProgress(Console& console, int percent) {
+void drawProgress(Console& console, int percent, const std::string& doneWord = "loaded") {
     writeRepeated(console, noticeBottomRow, noticeLeft + 1, glyph::horizontal, noticeWidth,
                   colour::frame);
-    std::string text = " " + std::to_string(percent) + "% loaded, Esc stops ";
+    std::string text = " " + std::to_string(percent) + "% " + doneWord + ", Esc stops ";
     int column = noticeLeft + 1 + (noticeWidth - static_cast<int>(text.size())) / 2;
     writeText(console, noticeBottomRow, column, text, colour::frame);
+}
+
+// Reads what was typed meanwhile, the keys other than Esc kept for later; true at an Esc, after
+// which `everyEsc` reads on to the end of what was typed, every further Esc dropped.
+bool readTypedKeys(Console& console, LongWork& work, bool everyEsc) {
+    bool esc = false;
+    for (;;) {
+        Input input = console.backend->pollInput();
+        if (input.kind == InputKind::end) throw ProgramEnding{input.endStatus};
+        if (input.kind != InputKind::key) return esc;
+        if (input.key != keyEsc) {
+            work.typedAhead.push_back(input.key);
+            continue;
+        }
+        esc = true;
+        if (!everyEsc) return true;
+    }
 }
 
 } // namespace
@@ -62,13 +79,18 @@ bool workIsSlow(Console& console, LongWork& work) {
 }
 
 bool escPressedDuring(Console& console, LongWork& work) {
-    for (;;) {
-        Input input = console.backend->pollInput();
-        if (input.kind == InputKind::end) throw ProgramEnding{input.endStatus};
-        if (input.kind != InputKind::key) return false;
-        if (input.key == keyEsc) return true;
-        work.typedAhead.push_back(input.key);
-    }
+    return readTypedKeys(console, work, false);
+}
+
+bool escStopsWork(Console& console, LongWork& work) {
+    return readTypedKeys(console, work, true);
+}
+
+void showLongWorkShare(Console& console, LongWork& work, int percent, const std::string& doneWord) {
+    if (percent == work.shownPercent) return;
+    drawProgress(console, percent, doneWord);
+    showScreenNow(console);
+    work.shownPercent = percent;
 }
 
 void giveBackTypedKeys(Console& console, LongWork& work) {

@@ -34,6 +34,16 @@ bool longWorkStopped(Console& console, LongWork& work, int percent);
 bool workIsSlow(Console& console, LongWork& work);
 bool escPressedDuring(Console& console, LongWork& work);
 
+// As escPressedDuring, but every Esc typed so far goes with the stop, however many there were:
+// for work stopped back onto a screen that Esc leaves, where a second Esc typed while the work
+// ran would leave it too.
+bool escStopsWork(Console& console, LongWork& work);
+
+// Draws `percent` on the bottom line of the notice showLongWorkNotice drew, as " 40% searched,
+// Esc stops " for a `doneWord` of "searched", and sends it now; nothing when it is the share
+// shown already.
+void showLongWorkShare(Console& console, LongWork& work, int percent, const std::string& doneWord);
+
 // For a notice shown only when needed: shows it the first time the work has run half a second.
 // True while it is up, so the caller goes on to draw progress on it.
 bool noticeOnceSlow(Console& console, LongWork& work, const std::string& title, int titleColumn);

@@ -144,3 +144,22 @@ TEST(ConferenceFind, ALongSearchShowsItsNoticeAndEscStopsIt) {
     EXPECT_FALSE(r.exit.has_value()) << "the Esc stopped the search, not the reader";
     EXPECT_EQ(r.console.pages[2], before);
 }
+
+// The reader shows no line of the bytes after a text's last CR, so they are not searched: the
+// bar passes a message whose text ends in the query without a CR after it.
+TEST(ConferenceFind, TheBarPassesAMessageThatHoldsTheTextOnlyAfterItsLastCr) {
+    ConferenceSpec conference{"Tails"};
+    for (const char* text : {"first\r", "visible line\rhiddentail", "a\rhiddentail\r"}) {
+        MessageSpec m{static_cast<std::int32_t>(conference.messages.size() + 1), "Ann", "All", "s"};
+        m.text = text;
+        conference.messages.push_back(m);
+    }
+    BoardDir board("a-text-ending-in-the-query");
+    ProgramRun p;
+    p.backend.press(keyEnter);
+    for (const Key& key : findKeys("hiddentail"))
+        p.backend.press(key);
+    p.start(board, BaseSpec{.conferences = {conference}});
+    EXPECT_EQ(p.shownText(2, 40, 45), "000003");
+    EXPECT_EQ(p.backend.bells, 0);
+}

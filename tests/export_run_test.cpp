@@ -193,10 +193,11 @@ TEST(ExportRun, FindKeepsOnlyTheMessagesThatMatch) {
 }
 
 // A text longer than one piece is searched and written piece by piece: a match across the
-// border between two pieces is found, and every byte arrives.
+// border between two pieces is found, on a line the last piece ends, and every byte arrives.
 TEST(ExportRun, LongTextsArriveWholeAndAreSearchedAcrossPieces) {
     BoardDir board("long-text");
-    std::string text = std::string(textPieceSize - 3, 'x') + "needle" + std::string(5000, 'y');
+    std::string text =
+        std::string(textPieceSize - 3, 'x') + "needle" + std::string(5000, 'y') + "\r";
     text[10] = '\0';
     BaseSpec base;
     base.conferences = {conferenceOf("Long", {message(1, 0, text), message(2, 0, "short\r")})};

@@ -244,20 +244,25 @@ TEST(FindResults, ASearchStoppedWithEscSaysSoAndSlashSearchesTheWholeBoardAgain)
     r.backend.then([&] { r.backend.steadyStepMs = 600; });
     r.press(findKeys("modem"));
     r.press({keyEsc});
-    std::string stoppedTitle;
-    r.backend.then([&] {
-        r.backend.steadyStepMs = 0;
-        stoppedTitle = r.title();
-    });
+    // The search polls the keys as it goes, so the list it leaves is read from what was shown
+    // rather than from a step of the script, which a poll may run before the search ends.
+    r.backend.then([&] { r.backend.steadyStepMs = 0; });
     r.press(findKeys(""));
     r.startOn(base);
     bool noticeShown = false;
+    std::string stoppedTitle;
     for (const Page& page : r.backend.presentedPages) {
-        std::string row;
-        for (int column = 1; column <= screenColumns; ++column)
-            row += static_cast<char>(page.at(11, column).ch);
-        noticeShown = noticeShown || row.find("Searching conference") != std::string::npos;
+        std::string notice, title;
+        for (int column = 1; column <= screenColumns; ++column) {
+            notice += static_cast<char>(page.at(11, column).ch);
+            title += static_cast<char>(page.at(1, column).ch);
+        }
+        noticeShown = noticeShown || notice.find("Searching conference") != std::string::npos;
+        if (stoppedTitle.empty() && title.find("(stopped)") != std::string::npos)
+            stoppedTitle = title.substr(title.find_first_not_of(' '));
     }
+    while (!stoppedTitle.empty() && stoppedTitle.back() == ' ')
+        stoppedTitle.pop_back();
     EXPECT_TRUE(noticeShown);
     EXPECT_TRUE(stoppedTitle.starts_with("modem  ")) << stoppedTitle;
     EXPECT_TRUE(stoppedTitle.ends_with(" found (stopped)")) << stoppedTitle;

@@ -2,6 +2,11 @@
 // CR, and matches at the very edges of what is searched.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cwctype>
 #include <string>
@@ -133,6 +138,110 @@ TEST(FindText, QueriesThatMakeManyCandidatesGiveTheRightAnswer) {
     EXPECT_EQ(findMatch(overlapping, pairs + "QQ", 0), pairs.size() + 2 - 42);
     std::string twice = pairs + "QQ" + pairs + "QQ";
     EXPECT_EQ(findMatch(overlapping, twice, pairs.size()), twice.size() - 42);
+}
+
+// Runs of one letter a byte shorter than a query of that letter make a candidate at nearly every
+// position, each failing late, so the scan goes over to its linear one part way through; wherever
+// that happens relative to the runs, none of them is a match, and the first run long enough is.
+TEST(FindText, ALinearScanTakingOverMidRunFindsNoRunShorterThanTheQuery) {
+    for (std::size_t length = 12; length <= 23; ++length) {
+        FindText find = makeFindText(std::string(length, 'e'));
+        std::string run = std::string(length - 1, 'E') + "x";
+        for (std::size_t offset = 0; offset < 16 + length; ++offset) {
+            std::string bytes(offset, '.');
+            while (bytes.size() < 20000)
+                bytes += run;
+            ASSERT_EQ(findMatch(find, bytes, 0), none) << "length " << length << " at " << offset;
+            ASSERT_EQ(findMatch(find, bytes + std::string(length, 'E'), 0), bytes.size())
+                << "length " << length << " at " << offset;
+        }
+    }
+}
+
+// Bytes that end where a page without access begins: a load past their end, which a
+// std::string's terminator would hide, is a crash here in every build.
+TEST(FindText, TheScanReadsNothingPastTheEndOfTheBytes) {
+    auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* pages =
+        mmap(nullptr, 2 * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + pageSize, pageSize, PROT_NONE), 0);
+    char* end = static_cast<char*>(pages) + pageSize;
+    const std::string queries[] = {"a", "ab", "modem", std::string(16, 'q') + "z",
+                                   std::string(40, 'w')};
+    for (const std::string& query : queries) {
+        FindText find = makeFindText(query);
+        // Every size near the vector scan's blocks of sixteen, the query's first bytes at the
+        // very end (a candidate the scan must not look past), and one match just before them.
+        for (std::size_t size = 0; size <= 100 + query.size(); ++size) {
+            char* begin = end - size;
+            std::fill(begin, end, '.');
+            std::size_t partial = std::min(size, query.size() - 1);
+            std::copy_n(query.begin(), partial, end - partial);
+            std::string_view bytes(begin, size);
+            ASSERT_EQ(findMatch(find, bytes, 0), none) << query << " in " << size;
+            if (size < query.size() + partial) continue;
+            std::size_t at = size - partial - query.size();
+            std::copy(query.begin(), query.end(), begin + at);
+            ASSERT_EQ(findMatch(find, bytes, 0), at) << query << " in " << size;
+        }
+    }
+    munmap(pages, 2 * pageSize);
+}
+
+// The bytes after a text's last CR are no line: the reader drops them, so nothing is found
+// there, and a text without any CR has no line at all.
+TEST(FindText, NothingIsFoundAfterTheTextsLastCr) {
+    struct Case {
+        std::string text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"visible line\rhiddentail", false}, {"hiddentail", false},     {"hiddentail\r", true},
+        {"a\rHIDDENTAIL\rrest", true},       {"\r\rhiddentail", false}, {"", false},
+    };
+    FindText find = makeFindText("hiddentail");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(textHolds(find, c.text), c.found);
+        EXPECT_EQ(messageMatches(find, headerWith("All", "All", "Hello"), c.text), c.found);
+    }
+}
+
+// A text given in pieces finds what the text holds wherever it is cut: a match across a cut,
+// and one whose line only a later piece ends.
+TEST(FindText, ATextSearchedInPiecesFindsWhatItsLinesHold) {
+    const std::string texts[] = {"ab\rxxMoDeMyy\rzz", "modem",   "modem\r",      "xmode\rm\r",
+                                 "mo\rdem\r",         "zmodemz", "\rmodemmodem", "modemz\r"};
+    const std::string queries[] = {"modem", "mode", "ModemModem", "m"};
+    for (const std::string& query : queries) {
+        FindText find = makeFindText(query);
+        std::string lowerQuery;
+        for (char c : query)
+            lowerQuery += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& text : texts) {
+            std::string lower;
+            for (char c : text.substr(0, text.rfind('\r') == none ? 0 : text.rfind('\r')))
+                lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            bool expected = lower.find(lowerQuery) != none;
+            for (std::size_t first = 0; first <= text.size(); ++first) {
+                for (std::size_t second = first; second <= text.size(); ++second) {
+                    TextSearch search;
+                    searchTextPiece(find, search, std::string_view(text).substr(0, first));
+                    searchTextPiece(find, search,
+                                    std::string_view(text).substr(first, second - first));
+                    searchTextPiece(find, search, std::string_view(text).substr(second));
+                    ASSERT_EQ(search.found, expected)
+                        << query << " in " << text << " cut at " << first << ", " << second;
+                }
+            }
+            TextSearch byteByByte;
+            startTextSearch(byteByByte);
+            for (char c : text)
+                searchTextPiece(find, byteByByte, std::string_view(&c, 1));
+            EXPECT_EQ(byteByByte.found, expected) << query << " in " << text << " byte by byte";
+        }
+    }
 }
 
 TEST(FindText, MatchesInEachFieldUpToItsNulAndInTheText) {

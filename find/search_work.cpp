@@ -1,0 +1,76 @@
+#include "find/search_work.h"
+
+#include <algorithm>
+#include <string>
+
+#include "msgbase/board_file.h"
+#include "msgbase/file_names.h"
+#include "msgbase/header_file.h"
+#include "msgbase/little_endian.h"
+
+namespace {
+
+constexpr std::size_t textOffsetAt = 295;
+constexpr std::size_t textLengthAt = 299;
+// A mebibyte of records a read, as the search reads them.
+constexpr int recordsPerBlock = 1024;
+
+std::int64_t textFileLength(const BoardDirectory& board, int conferenceNumber) {
+    std::string name = conferenceFileName(conferenceNumber, textExtension);
+    if (name.empty()) return 0;
+    return boardFileLength(openBoardFile(board, name, BoardOpen::readOnly));
+}
+
+// Records first to last of open files; nothing when stopped.
+std::optional<std::int64_t> recordsWork(const HeaderFile& headers, std::int64_t textLength,
+                                        int first, int last, const CountGoesOn& goOn) {
+    std::int64_t work = 0;
+    std::string block;
+    for (int at = first; at <= last; at += recordsPerBlock) {
+        if (!goOn()) return std::nullopt;
+        int count = std::min(recordsPerBlock, last - at + 1);
+        readHeaderBlock(headers, at, count, block);
+        work += std::int64_t{count} * headerRecordSize;
+        for (std::size_t offset = 0; offset + headerRecordSize <= block.size();
+             offset += headerRecordSize)
+            work += textSpanOf(std::string_view(block).substr(offset, headerRecordSize), textLength)
+                        .size();
+    }
+    return work;
+}
+
+} // namespace
+
+TextSpan textSpanOf(std::string_view record, std::int64_t textLength) {
+    std::int64_t offset = decodeLong(record, textOffsetAt);
+    std::int64_t length = decodeLong(record, textLengthAt);
+    TextSpan span;
+    span.begin = std::min(std::max<std::int64_t>(offset, 0), textLength);
+    span.end = std::clamp(offset + std::max<std::int64_t>(length, 0), span.begin, textLength);
+    return span;
+}
+
+std::optional<std::int64_t> conferenceWork(const BoardDirectory& board, int conferenceNumber,
+                                           int first, int last, const CountGoesOn& goOn) {
+    HeaderFile headers = openHeaderFile(board, conferenceNumber);
+    return recordsWork(headers, textFileLength(board, conferenceNumber), first, last, goOn);
+}
+
+std::optional<std::int64_t> boardWork(const BoardDirectory& board, int conferenceCount,
+                                      const CountGoesOn& goOn) {
+    std::int64_t work = 0;
+    for (int number = 1; number <= std::min(conferenceCount, largestNamedConference); ++number) {
+        if (!goOn()) return std::nullopt;
+        HeaderFile headers = openHeaderFile(board, number);
+        std::optional<std::int64_t> conference =
+            recordsWork(headers, textFileLength(board, number), 1, headerCount(headers), goOn);
+        if (!conference) return std::nullopt;
+        work += *conference;
+    }
+    return work;
+}
+
+int percentDone(std::int64_t done, std::int64_t total) {
+    if (total <= 0) return 100;
+    return static_cast<int>(std::clamp<std::int64_t>(done, 0, total) * 100 / total);
+}
