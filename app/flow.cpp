@@ -1,7 +1,7 @@
 #include "app/flow.h"
 
-#include "app/fatal_error.h"
 #include "app/startup.h"
+#include "board/fatal_error.h"
 #include "console/backend.h"
 #include "console/colours.h"
 #include "console/screen_kit.h"

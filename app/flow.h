@@ -1,5 +1,5 @@
 #pragma once
-#include "app/config.h"
+#include "board/config.h"
 #include "console/page.h"
 
 // Start-up, the screens in turn, and the closing box. Returns the program's exit status; a file

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/config.h"
-#include "app/fatal_error.h"
 #include "app/flow.h"
+#include "board/config.h"
+#include "board/fatal_error.h"
 #include "cli/standard_output.h"
 #include "console/terminal_backend.h"
 #include "msgbase/file_error.h"

@@ -1,22 +1,18 @@
 #include "console/terminal_backend.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <term.h>
 // term.h names every terminfo capability as a macro; these two are ordinary names here.
 #undef bell
 #undef columns
 #include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +24,12 @@
 
 #include "console/cell_diff.h"
 #include "console/cp437.h"
+#include "console/crash_restore.h"
 #include "console/key_assembly.h"
 #include "console/key_decoder.h"
+#include "console/output_watchdog.h"
+#include "console/shell_job.h"
+#include "console/signal_pipe.h"
 #include "console/terminal_colours.h"
 #include "console/terminal_size.h"
 #include "console/terminal_text.h"
@@ -55,225 +55,6 @@ static_assert(keypadCode::shiftedRight == KEY_SRIGHT);
 namespace {
 
 constexpr int defaultEscDelayMs = 25;
-
-// Exit statuses follow the shell's 128 + signal convention; a terminal whose input closes
-// without a hang-up signal is treated as hung up too.
-constexpr int exitOnHangup = 128 + SIGHUP;
-
-// Signals whose default action ends a process; each ends the program the ordinary way instead,
-// with the terminal given back. The real-time signals, which also end a process by default, are
-// taken as a range, since their numbers are known only at run time.
-constexpr int endingSignals[] = {
-    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,   SIGALRM,
-    SIGPROF, SIGVTALRM, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT,
-};
-// SIGCONT is caught for a stop the program did not ask for (kill -STOP, then fg or kill -CONT):
-// whatever ran meanwhile may have changed the terminal's modes and drawn over the screen. SIGCHLD
-// wakes the wait for the shell.
-constexpr int otherCaughtSignals[] = {SIGTSTP, SIGWINCH, SIGCONT, SIGCHLD};
-// A write to a closed pipe or past the file-size limit then fails with an error the program
-// reports, instead of ending it with the terminal left as the program had set it.
-constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
-
-bool endsProgram(int signalNumber) {
-    for (int ending : endingSignals)
-        if (ending == signalNumber) return true;
-    return signalNumber >= SIGRTMIN && signalNumber <= SIGRTMAX;
-}
-
-// Once the program must end, a terminal that takes no output (stopped by flow control, a line
-// that does not drain) must not hold it in a write for ever. Each second after the ending
-// signal the handler looks: a write still under way that was under way a second before is left
-// to go nowhere, and the program carries on to its end, giving the terminal its modes back.
-constexpr unsigned endingCheckSeconds = 1;
-
-// A signal handler cannot be handed any state, so what the handlers share with the program is
-// here: the pipe each caught signal's number is written into, for the key wait to act on outside
-// the handler, and what the check above needs.
-struct SignalShared {
-    int pipeWrite = -1;
-    int nullOutput = -1;
-    volatile sig_atomic_t writing = 0;           // the program is writing to the terminal
-    volatile sig_atomic_t writeCount = 0;        // writes begun, to tell one long write from two
-    volatile sig_atomic_t ending = 0;            // an ending signal has come
-    volatile sig_atomic_t writeAtLastCheck = -1; // the write under way then, or -1
-    volatile sig_atomic_t outputAbandoned = 0;
-    // What a crash gives back, set aside before curses starts: the modes the terminal was found
-    // in, and the bytes that take it out of the program's screen (attributes, insert mode,
-    // keypad, cursor, alternate screen), made from terminfo while that could still be trusted.
-    termios foundModes{};
-    char leaveScreen[256] = {};
-    std::size_t leaveScreenLength = 0;
-    // The terminal is in the program's modes: not while the shell has it, nor once the program
-    // has given it back.
-    volatile sig_atomic_t programHasTerminal = 0;
-};
-SignalShared shared;
-
-void checkStuckOutput() {
-    if (shared.outputAbandoned) return;
-    if (shared.writing && shared.writeAtLastCheck == shared.writeCount) {
-        dup2(shared.nullOutput, STDOUT_FILENO);
-        shared.outputAbandoned = 1;
-        return;
-    }
-    shared.writeAtLastCheck = shared.writing ? shared.writeCount : -1;
-    alarm(endingCheckSeconds);
-}
-
-// alarm() is the check's clock, so once the program is ending SIGALRM means "look again"; before
-// that it is an ending signal like any other.
-void noteSignal(int signalNumber) {
-    int savedErrno = errno;
-    if (signalNumber == SIGALRM && shared.ending) {
-        checkStuckOutput();
-    } else {
-        unsigned char byte = static_cast<unsigned char>(signalNumber);
-        [[maybe_unused]] ssize_t written = write(shared.pipeWrite, &byte, 1);
-        if (endsProgram(signalNumber) && !shared.ending) {
-            shared.ending = 1;
-            alarm(endingCheckSeconds);
-        }
-    }
-    errno = savedErrno;
-}
-
-// Marks a stretch that writes to the terminal (curses refreshes, ending curses, text written
-// outside it) for the check above.
-class TerminalWrite {
-  public:
-    TerminalWrite() {
-        shared.writeCount = shared.writeCount + 1;
-        shared.writing = 1;
-    }
-    ~TerminalWrite() { shared.writing = 0; }
-    TerminalWrite(const TerminalWrite&) = delete;
-    TerminalWrite& operator=(const TerminalWrite&) = delete;
-};
-
-void catchSignal(int signalNumber) {
-    struct sigaction action {};
-    action.sa_handler = noteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signalNumber, &action, nullptr);
-}
-
-void setSignalDisposition(int signalNumber, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
-}
-
-template <typename Action> void forEachHandledSignal(Action action) {
-    for (int signalNumber : endingSignals)
-        action(signalNumber);
-    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
-        action(signalNumber);
-    for (int signalNumber : otherCaughtSignals)
-        action(signalNumber);
-    for (int signalNumber : ignoredSignals)
-        action(signalNumber);
-}
-
-bool isIgnored(int signalNumber) {
-    for (int ignored : ignoredSignals)
-        if (ignored == signalNumber) return true;
-    return false;
-}
-
-// Installed before curses starts, so ncurses sees handlers in place and installs none of its own.
-void installSignalHandling() {
-    forEachHandledSignal([](int signalNumber) {
-        if (isIgnored(signalNumber))
-            setSignalDisposition(signalNumber, SIG_IGN);
-        else
-            catchSignal(signalNumber);
-    });
-}
-
-// Signals of a crash: a failed check, a bad memory access, an illegal instruction. Whatever state
-// the program is in can no longer be trusted, so no last-read pointer is written and nothing of
-// curses is touched; the terminal is given back from what was set aside for it, and the signal
-// then ends the program as it would have, with its status and core dump.
-constexpr int crashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
-
-void interruptWrite(int) {}
-
-// A terminal that takes no output must not keep a crash from ending the program: an alarm breaks
-// the write off.
-void writeLeaveScreen() {
-    struct sigaction interrupting {};
-    interrupting.sa_handler = interruptWrite;
-    sigemptyset(&interrupting.sa_mask);
-    sigaction(SIGALRM, &interrupting, nullptr);
-    sigset_t alarmOnly;
-    sigemptyset(&alarmOnly);
-    sigaddset(&alarmOnly, SIGALRM);
-    sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
-    alarm(endingCheckSeconds);
-    const char* rest = shared.leaveScreen;
-    std::size_t left = shared.leaveScreenLength;
-    while (left > 0) {
-        ssize_t written = write(STDOUT_FILENO, rest, left);
-        if (written <= 0) break;
-        rest += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    alarm(0);
-}
-
-void restoreTerminalOnCrash(int signalNumber) {
-    if (shared.programHasTerminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &shared.foundModes);
-        writeLeaveScreen();
-    }
-    setSignalDisposition(signalNumber, SIG_DFL);
-    // Blocked while its handler runs, the signal is delivered as the handler returns; a fault
-    // would come again from the same instruction anyway.
-    raise(signalNumber);
-}
-
-// Only where nothing else has taken a crash signal: the sanitizers install handlers of their own
-// for some of them to report the fault, and a signal the user had ignored stays ignored.
-void catchCrashSignals() {
-    for (int signalNumber : crashSignals) {
-        struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) != 0) continue;
-        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
-        struct sigaction action {};
-        action.sa_handler = restoreTerminalOnCrash;
-        sigemptyset(&action.sa_mask);
-        sigaction(signalNumber, &action, nullptr);
-    }
-}
-
-// The shell must not run the program's crash handler between its fork and its exec.
-void uncatchCrashSignals() {
-    for (int signalNumber : crashSignals) {
-        struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) == 0 &&
-            (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == restoreTerminalOnCrash)
-            setSignalDisposition(signalNumber, SIG_DFL);
-    }
-}
-
-// The exit status a noted signal ends the program with, or 0 for one that does not end it.
-int endStatusOf(int signalNumber) {
-    return endsProgram(signalNumber) ? 128 + signalNumber : 0;
-}
-
-// Moves the terminal's foreground to a process group. The program may be in the background when
-// it does (its shell left the terminal to a group of its own), where the move would stop it.
-void giveTerminalTo(pid_t group) {
-    sigset_t ttou, previous;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &previous);
-    tcsetpgrp(STDIN_FILENO, group);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
 
 long long monotonicMs() {
     timespec now{};
@@ -328,12 +109,9 @@ TerminalStrings terminalStrings(const TerminalColours& colours) {
 }
 
 // The bytes a crash writes to leave the program's screen, as endwin would send them.
-void setAsideLeaveScreen() {
-    std::string bytes = capability("sgr0") + capability("rmir") + capability("rmkx") +
-                        capability("cnorm") + capability("rmcup");
-    std::size_t length = std::min(bytes.size(), sizeof shared.leaveScreen);
-    std::memcpy(shared.leaveScreen, bytes.data(), length);
-    shared.leaveScreenLength = length;
+std::string leaveScreenBytes() {
+    return capability("sgr0") + capability("rmir") + capability("rmkx") + capability("cnorm") +
+           capability("rmcup");
 }
 
 // The size curses draws at, with what the terminal and the terminfo entry say.
@@ -356,12 +134,12 @@ TerminalSize currentSize() {
 void endCurses() {
     TerminalWrite writing;
     endwin();
-    shared.programHasTerminal = 0;
+    noteProgramHasTerminal(false);
 }
 
 // Sends what changed; after endCurses this also sets the program's modes and screen again.
 void refreshTerminal() {
-    shared.programHasTerminal = 1;
+    noteProgramHasTerminal(true);
     TerminalWrite writing;
     wrefresh(stdscr);
 }
@@ -400,7 +178,6 @@ class TerminalBackend : public ConsoleBackend {
     void placeCursor(const CursorState& cursor);
     void repaintAll();
     void checkSize();
-    void noteEnd(int status);
     void handleSignals();
     void suspend();
     void takeBackTerminal();
@@ -408,9 +185,6 @@ class TerminalBackend : public ConsoleBackend {
     int readInput(int timeoutMs);
     void waitForTerminal(int timeoutMs);
     std::optional<Key> keyFromPending();
-    ShellResult startShell();
-    void waitForShell(pid_t shell);
-    void stopWithShell(pid_t shell);
 
     int signalPipeRead_;
     termios foundModes_; // the terminal's modes when the program took it over
@@ -519,15 +293,13 @@ void TerminalBackend::restoreTerminal() {
     if (!isendwin()) endCurses();
     // A terminal that took no output had ncurses' own restore go nowhere; its modes at least
     // are given back through standard input, which is the same terminal.
-    if (shared.outputAbandoned) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
+    if (outputAbandoned()) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
 }
 
 // Stops until the shell resumes the program; the resume is then handled like any other.
 void TerminalBackend::suspend() {
     endCurses();
-    setSignalDisposition(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP); // the program stops here
-    catchSignal(SIGTSTP);
+    stopUntilContinued();
 }
 
 // After a stop, the program's own or not: the terminal's modes are set again and the screen is
@@ -539,49 +311,15 @@ void TerminalBackend::takeBackTerminal() {
     checkSize();
 }
 
-// What the signal handler noted since the last look.
-struct NotedSignals {
-    bool any = false;
-    bool resized = false;
-    bool suspendRequested = false;
-    bool continued = false;
-    int endStatus = 0;
-};
-
-NotedSignals takeNotedSignals(int signalPipeRead) {
-    NotedSignals noted;
-    unsigned char numbers[32];
-    ssize_t count;
-    while ((count = read(signalPipeRead, numbers, sizeof numbers)) > 0) {
-        noted.any = true;
-        for (ssize_t i = 0; i < count; ++i) {
-            int signalNumber = numbers[i];
-            if (signalNumber == SIGWINCH) noted.resized = true;
-            if (signalNumber == SIGTSTP) noted.suspendRequested = true;
-            if (signalNumber == SIGCONT) noted.continued = true;
-            // A hang-up outranks the rest: the terminal is gone, whatever else was asked.
-            if (signalNumber == SIGHUP)
-                noted.endStatus = exitOnHangup;
-            else if (noted.endStatus == 0)
-                noted.endStatus = endStatusOf(signalNumber);
-        }
-    }
-    return noted;
-}
-
-void TerminalBackend::noteEnd(int status) {
-    if (status != 0 && !endStatus_) endStatus_ = status;
-}
-
 void TerminalBackend::handleSignals() {
     bool resized = false;
     bool mustTakeBack = false;
-    // The SIGCONT that ends the program's own suspend is noted before raise returns, so reading
+    // The SIGCONT that ends the program's own suspend is noted before the stop returns, so reading
     // again after a suspend folds it into that suspend: one repaint, as for any other resume.
     for (;;) {
         NotedSignals noted = takeNotedSignals(signalPipeRead_);
         if (!noted.any) break;
-        noteEnd(noted.endStatus);
+        noteEnd(endStatus_, noted.endStatus);
         if (endStatus_) return;
         resized = resized || noted.resized;
         mustTakeBack = mustTakeBack || noted.continued;
@@ -679,95 +417,6 @@ LocalTime TerminalBackend::now() {
                      static_cast<int>(realTime.tv_nsec / 1000000)};
 }
 
-// A shell without job control (or any program as $SHELL) shares the program's process group, so
-// Ctrl-Z stops it and the program with it; waiting on while it is stopped would wait for ever.
-// The program stops too, as one job with it, and on resume hands the terminal back to whichever
-// group had it and continues the shell. Where the stop is refused (an orphaned process group)
-// the shell is continued at once.
-void TerminalBackend::stopWithShell(pid_t shell) {
-    pid_t foreground = tcgetpgrp(STDIN_FILENO);
-    setSignalDisposition(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    catchSignal(SIGTSTP);
-    if (foreground > 0) giveTerminalTo(foreground);
-    kill(shell, SIGCONT);
-}
-
-// Waits for the shell to end, woken by the signals noted meanwhile. One that ends the program is
-// passed on to the shell as a hang-up, as if its terminal had gone, and the program ends with
-// that signal's status once the shell has; the rest (Ctrl-Z, resizes) were the shell's.
-void TerminalBackend::waitForShell(pid_t shell) {
-    bool hungUp = false;
-    for (;;) {
-        int status = 0;
-        pid_t got = waitpid(shell, &status, WNOHANG | WUNTRACED);
-        if (got == shell && WIFSTOPPED(status)) {
-            stopWithShell(shell);
-            continue;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        if (got != 0) return;
-        pollfd watched{signalPipeRead_, POLLIN, 0};
-        poll(&watched, 1, -1);
-        noteEnd(takeNotedSignals(signalPipeRead_).endStatus);
-        if (endStatus_ && !hungUp) {
-            // As the terminal does when it hangs up: a stopped shell must run to hear it.
-            kill(shell, SIGHUP);
-            kill(shell, SIGCONT);
-            hungUp = true;
-        }
-    }
-}
-
-// Runs the shell and reports whether it could be started; the terminal is the shell's
-// meanwhile. A close-on-exec pipe tells a failed exec apart from a shell that ran.
-ShellResult TerminalBackend::startShell() {
-    const char* shellEnv = std::getenv("SHELL");
-    std::string shell = shellEnv && *shellEnv ? shellEnv : "/bin/sh";
-    int execPipe[2];
-    if (pipe2(execPipe, O_CLOEXEC) != 0) return {false, std::strerror(errno)};
-
-    struct sigaction oldInterrupt {
-    }, oldQuit{}, ignoreAction{};
-    ignoreAction.sa_handler = SIG_IGN;
-    sigemptyset(&ignoreAction.sa_mask);
-    // Ctrl-C and Ctrl-\ in the shell are the shell's; they must not end the program waiting.
-    sigaction(SIGINT, &ignoreAction, &oldInterrupt);
-    sigaction(SIGQUIT, &ignoreAction, &oldQuit);
-    // A shell with job control takes the terminal for a group of its own and may not give it
-    // back (killed, say), so the program takes it back itself.
-    bool inForeground = tcgetpgrp(STDIN_FILENO) == getpgrp();
-
-    pid_t child = fork();
-    if (child == 0) {
-        // The shell gets the signals as the user had them, the ignored ones included.
-        forEachHandledSignal([](int signalNumber) { setSignalDisposition(signalNumber, SIG_DFL); });
-        uncatchCrashSignals();
-        close(execPipe[0]);
-        execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
-        int execErrno = errno;
-        [[maybe_unused]] ssize_t written = write(execPipe[1], &execErrno, sizeof execErrno);
-        _exit(127);
-    }
-    ShellResult result;
-    close(execPipe[1]);
-    if (child < 0) {
-        result = {false, std::strerror(errno)};
-    } else {
-        int execErrno = 0;
-        std::int64_t got =
-            readFully(execPipe[0], reinterpret_cast<char*>(&execErrno), sizeof execErrno);
-        if (got == static_cast<std::int64_t>(sizeof execErrno))
-            result = {false, shell + ": " + std::strerror(execErrno)};
-        waitForShell(child);
-    }
-    close(execPipe[0]);
-    if (inForeground && tcgetpgrp(STDIN_FILENO) != getpgrp()) giveTerminalTo(getpgrp());
-    sigaction(SIGINT, &oldInterrupt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    return result;
-}
-
 ShellResult TerminalBackend::runShell(const Page& page, const CursorState& cursor) {
     present(page, cursor);
     def_prog_mode();
@@ -778,10 +427,10 @@ ShellResult TerminalBackend::runShell(const Page& page, const CursorState& curso
         // it.
         writeAll(STDOUT_FILENO, firstRowAsTerminalText(page, COLS, colours_, strings_));
     }
-    ShellResult result = startShell();
+    ShellResult result = runShellJob(signalPipeRead_, endStatus_);
     {
         TerminalWrite writing;
-        shared.programHasTerminal = 1;
+        noteProgramHasTerminal(true);
         reset_prog_mode();
     }
     checkSize();
@@ -852,17 +501,12 @@ std::optional<std::string> checkTerminal() {
 
 std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     chooseLocale();
-    int signalPipe[2];
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error(std::string("cannot set up signal handling: ") +
-                                 std::strerror(errno));
-    shared.pipeWrite = signalPipe[1];
-    shared.nullOutput = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int signalPipeRead = openSignalPipe();
+    prepareOutputWatchdog();
     termios foundModes{};
     tcgetattr(STDIN_FILENO, &foundModes);
-    shared.foundModes = foundModes;
-    installSignalHandling();
-    catchCrashSignals();
+    catchProgramSignals();
+    catchCrashSignals(foundModes);
 
     // Without the extended key names ncurses leaves modified keys (ESC [ 1 ; 5 A) as bytes,
     // which the key decoder reads as the plain key.
@@ -872,7 +516,7 @@ std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     use_env(FALSE);
     use_tioctl(TRUE);
     const char* escDelayEnv = std::getenv("ESCDELAY");
-    shared.programHasTerminal = 1;
+    noteProgramHasTerminal(true);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         const char* term = std::getenv("TERM");
@@ -892,10 +536,10 @@ std::unique_ptr<ConsoleBackend> startTerminalBackend() {
     // A lone Esc should feel instant; a user who has set ESCDELAY keeps ncurses' reading of it.
     if (escDelayEnv == nullptr) set_escdelay(defaultEscDelayMs);
     if (has_colors()) start_color(); // no default colours: black backgrounds stay explicit black
-    setAsideLeaveScreen();
+    setAsideLeaveScreen(leaveScreenBytes());
     {
         TerminalWrite writing;
         curs_set(0);
     }
-    return std::make_unique<TerminalBackend>(signalPipe[0], get_escdelay(), foundModes);
+    return std::make_unique<TerminalBackend>(signalPipeRead, get_escdelay(), foundModes);
 }

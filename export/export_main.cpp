@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/config.h"
-#include "app/fatal_error.h"
+#include "board/config.h"
+#include "board/fatal_error.h"
 #include "cli/standard_output.h"
 #include "export/destination.h"
 #include "export/export_command_line.h"

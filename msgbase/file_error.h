@@ -1,6 +1,6 @@
 #pragma once
 // A file operation that failed. Nothing in the program recovers from one: it travels up to the
-// program's top, which restores the terminal and reports it on one line (app/fatal_error.h).
+// program's top, which restores the terminal and reports it on one line (board/fatal_error.h).
 #include <string>
 
 struct FileError {

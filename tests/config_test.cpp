@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/config.h"
-#include "app/fatal_error.h"
+#include "board/config.h"
+#include "board/fatal_error.h"
 #include "msgbase/file_error.h"
 #include "tests/board_dir.h"
 

@@ -19,8 +19,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/config.h"
-#include "app/fatal_error.h"
+#include "board/config.h"
+#include "board/fatal_error.h"
 #include "msgbase/conference_file.h"
 #include "msgbase/file_error.h"
 #include "msgbase/header_file.h"

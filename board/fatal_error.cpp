@@ -1,4 +1,4 @@
-#include "app/fatal_error.h"
+#include "board/fatal_error.h"
 
 #include <cstdio>
 #include <exception>

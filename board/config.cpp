@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "board/config.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 #pragma once
-// The one line the program ends with when it cannot go on.
+// The one line the reader or the exporter ends with when it cannot go on.
 #include <string>
 #include <string_view>
 
