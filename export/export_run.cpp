@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "app/fatal_error.h"
+#include "board/fatal_error.h"
 #include "msgbase/file_error.h"
 #include "msgbase/file_names.h"
 
