@@ -3,6 +3,7 @@
 // time, a bell and a shell. The terminal backend provides it on ncursesw, the headless backend
 // for tests from a script.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/keys.h"
@@ -49,6 +50,10 @@ class ConsoleBackend {
     // Does not wait: a key typed ahead, an end the program must take, or a timeout when there is
     // neither. Long work polls with it so that it stays interruptible.
     virtual Input pollInput() = 0;
+    // The status of an end the program must take (a signal that ends it, Ctrl-C among them),
+    // looking at nothing typed: long work asks between its pieces from the very start, so an end
+    // acts at once, while keys are read only once the work has shown its notice.
+    virtual std::optional<int> endingNoted() = 0;
     // Gives a polled key back: the next wait or poll returns it before anything else. Keys given
     // back one after another come back last first.
     virtual void unreadKey(const Key& key) = 0;

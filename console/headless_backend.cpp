@@ -63,6 +63,14 @@ Input HeadlessBackend::pollInput() {
     return takeStep().value_or(Input{InputKind::timeout, {}});
 }
 
+// An end the script has come to is taken; keys and checks wait for the next poll or wait.
+std::optional<int> HeadlessBackend::endingNoted() {
+    if (steps_.empty() || steps_.front().endStatus == 0) return std::nullopt;
+    int status = steps_.front().endStatus;
+    steps_.pop_front();
+    return status;
+}
+
 void HeadlessBackend::unreadKey(const Key& key) {
     steps_.push_front(Step{key, 0, {}});
 }

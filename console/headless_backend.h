@@ -55,6 +55,7 @@ class HeadlessBackend : public ConsoleBackend {
     // Takes the script's next steps as a wait would (actions run, a tick passes, a key or an end
     // is answered), but an empty script is no end: nothing was typed.
     Input pollInput() override;
+    std::optional<int> endingNoted() override;
     void unreadKey(const Key& key) override;
     std::int64_t steadyMilliseconds() override { return steadyMs += steadyStepMs; }
     LocalTime now() override { return clock; }

@@ -160,6 +160,10 @@ class TerminalBackend : public ConsoleBackend {
     void present(const Page& page, const CursorState& cursor) override;
     Input waitForInput(int timeoutMs) override;
     Input pollInput() override { return waitForInput(0); }
+    std::optional<int> endingNoted() override {
+        handleSignals();
+        return endStatus_;
+    }
     void unreadKey(const Key& key) override { unread_.push_back(key); }
     std::int64_t steadyMilliseconds() override { return monotonicMs(); }
     LocalTime now() override;

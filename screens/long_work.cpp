@@ -54,8 +54,7 @@ LongWork startLongWork(Console& console) {
 
 bool noticeOnceSlow(Console& console, LongWork& work, const std::string& title, int titleColumn) {
     if (work.noticeShown) return true;
-    if (!work.slow && console.backend->steadyMilliseconds() - work.startedMs < slowWorkMs)
-        return false;
+    if (!workIsSlow(console, work)) return false;
     showLongWorkNotice(console, title, titleColumn);
     work.noticeShown = true;
     return true;
@@ -72,6 +71,7 @@ bool longWorkStopped(Console& console, LongWork& work, int percent) {
 }
 
 bool workIsSlow(Console& console, LongWork& work) {
+    if (std::optional<int> end = console.backend->endingNoted()) throw ProgramEnding{*end};
     if (!work.slow && console.backend->steadyMilliseconds() - work.startedMs < slowWorkMs)
         return false;
     work.slow = true;

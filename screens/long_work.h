@@ -30,7 +30,8 @@ bool longWorkStopped(Console& console, LongWork& work, int percent);
 
 // The two halves of longWorkStopped, for work that draws its own progress: whether the work has
 // run half a second (and from then on), and whether the user pressed Esc meanwhile, the other
-// keys typed kept for later.
+// keys typed kept for later. A signal that ends the program (Ctrl-C among them) ends the work
+// from the first piece on, slow or not (ProgramEnding).
 bool workIsSlow(Console& console, LongWork& work);
 bool escPressedDuring(Console& console, LongWork& work);
 

@@ -107,6 +107,31 @@ TEST(SearchNotice, ASearchInAHugeRangeStopsInsideItOnEscCtrlCSigtermOrAHangUp) {
     }
 }
 
+// Before the notice is up no key is read, but a signal is heard all the same: the search ends
+// in the record's range it is in, not once every record of the board is searched.
+TEST(SearchNotice, ASignalEndsASearchBeforeItsNoticeIsUp) {
+    struct Case {
+        const char* where;
+        std::vector<Key> keys; // from the conference list
+    } cases[] = {{"the board", {}}, {"the message list", {keyEnter}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        BoardDir board("3-records-over-a-64-MiB-text");
+        writeBoard(board, recordsOverOneText(3), 64 << 20);
+        ProgramRun p;
+        for (const Key& key : c.keys)
+            p.backend.press(key);
+        type(p, "/findme");
+        p.backend.press(keyEnter);
+        p.backend.endWith(143);
+        startOn(p, board);
+        EXPECT_TRUE(p.ended);
+        EXPECT_EQ(p.status, 143);
+        EXPECT_TRUE(sharesShown(p).empty()) << "never slow";
+        EXPECT_EQ(p.backend.bells, 0) << "a search run to its end rings for nothing found";
+    }
+}
+
 // Every Esc typed while the search ran is taken by the stop. One left over would reach the
 // conference list, whose Esc opens the closing box, and the next would end the program.
 TEST(SearchNotice, EscsTypedDuringABoardSearchAreTakenByTheStopAndTheListStays) {
