@@ -23,10 +23,10 @@ TEST(Page, AnOverlayPastTheTopPageIsRefusedAtOnce) {
     showLayer(console, Layer::list);
     openOverlay(console);
     openOverlay(console);
-    EXPECT_EQ(console.activePage, 3);
+    EXPECT_EQ(layerShown(console), Layer::readerOverlay);
     EXPECT_THROW(openOverlay(console), std::logic_error);
     EXPECT_THROW(layOver(console, Layer::readerOverlay), std::logic_error);
-    EXPECT_EQ(console.activePage, 3);
+    EXPECT_EQ(layerShown(console), Layer::readerOverlay);
     showLayer(console, Layer::background);
     EXPECT_THROW(closeOverlay(console), std::logic_error);
 }
