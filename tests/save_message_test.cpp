@@ -384,9 +384,10 @@ TEST(SaveMessage, ALinkIntoTheMessageBaseIsRefused) {
         EXPECT_EQ(r.board.read("M0001.HDR"), header);
         EXPECT_EQ(r.board.names(), before);
         EXPECT_TRUE(fs::is_symlink(work.path / "mine.OMR"));
-        if (c.reason.empty())
+        if (c.reason.empty()) {
             EXPECT_EQ(work.read("target"),
                       headerLines("<PUBLIC> " + crlf) + threeLines + doubleRule);
+        }
     }
 }
 
