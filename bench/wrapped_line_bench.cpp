@@ -62,7 +62,7 @@ Times readerTimes(const std::string& prefix, bool wrapped) {
     start = Clock::now();
     runReader(console, state, Reading{conference, highestRead, 1});
     std::uint8_t continued = wrapped ? 'm' : ' ';
-    if (console.pages[2].at(10, 1).ch != continued)
+    if (pageOf(console, Layer::reader).at(10, 1).ch != continued)
         std::fprintf(stderr, "bench: the line is not shown as asked\n");
     return {std::chrono::duration<double>(opened - start).count(),
             std::chrono::duration<double>(reopened - endPressed).count()};

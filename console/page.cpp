@@ -32,18 +32,29 @@ const Page& activePage(const Console& console) {
 
 namespace {
 
-int pageOf(Layer layer) {
+int pageIndex(Layer layer) {
     return static_cast<int>(layer);
 }
 
 } // namespace
 
+Page& pageOf(Console& console, Layer layer) {
+    return console.pages[pageIndex(layer)];
+}
+const Page& pageOf(const Console& console, Layer layer) {
+    return console.pages[pageIndex(layer)];
+}
+
+Layer layerShown(const Console& console) {
+    return static_cast<Layer>(console.activePage);
+}
+
 void showLayer(Console& console, Layer layer) {
-    console.activePage = pageOf(layer);
+    console.activePage = pageIndex(layer);
 }
 
 void layOver(Console& console, Layer below) {
-    int page = pageOf(below);
+    int page = pageIndex(below);
     if (page + 1 >= pageCount) throw std::logic_error("no layer above the top one");
     console.pages[page + 1] = console.pages[page];
     console.activePage = page + 1;

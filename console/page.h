@@ -59,6 +59,12 @@ Console makeConsole(ConsoleBackend& backend);
 // lower layer again brings back what it held, with no redraw.
 enum class Layer { background, list, reader, readerOverlay };
 
+// The page that carries a layer, and the layer of the page shown, for what looks at the pages
+// from outside the screens (the tests, the benchmarks) without knowing their order.
+Page& pageOf(Console& console, Layer layer);
+const Page& pageOf(const Console& console, Layer layer);
+Layer layerShown(const Console& console);
+
 Page& activePage(Console& console);
 const Page& activePage(const Console& console);
 void clearActivePage(Console& console);

@@ -75,7 +75,7 @@ TEST(ConferenceFind, TheListsBarGoesToTheNextRecordFoundRoundTheConference) {
         for (const Key& key : c.keys)
             p.backend.press(key);
         p.start(board, BaseSpec{.conferences = {fortyWithModems()}});
-        EXPECT_EQ(p.console.activePage, 1);
+        EXPECT_EQ(p.shownLayer(), Layer::list);
         EXPECT_EQ(p.shownText(2, 40, 45), c.counter);
         EXPECT_EQ(p.backend.bells, c.bells);
     }
@@ -88,13 +88,13 @@ TEST(ConferenceFind, TheBarMovesWithinThePageOrTheNewPageIsDrawn) {
     for (const Key& key : findKeys("modem"))
         p.backend.press(key);
     p.backend.then([&] {
-        EXPECT_EQ(p.cell(1, 10, 40).bg, 3) << "the bar on row 5 of page 1";
-        EXPECT_EQ(p.cell(1, 6, 40).bg, 0) << "and nowhere else";
+        EXPECT_EQ(p.cell(Layer::list, 10, 40).bg, 3) << "the bar on row 5 of page 1";
+        EXPECT_EQ(p.cell(Layer::list, 6, 40).bg, 0) << "and nowhere else";
     });
     p.backend.press(n);
     p.start(board, BaseSpec{.conferences = {fortyWithModems()}});
-    EXPECT_EQ(p.text(1, 12, 7, 12), "   122") << "page 2 drawn";
-    EXPECT_EQ(p.cell(1, 12, 40).bg, 3);
+    EXPECT_EQ(p.text(Layer::list, 12, 7, 12), "   122") << "page 2 drawn";
+    EXPECT_EQ(p.cell(Layer::list, 12, 40).bg, 3);
 }
 
 TEST(ConferenceFind, TheReaderOpensTheNextMessageFound) {
@@ -126,7 +126,7 @@ TEST(ConferenceFind, ALongSearchShowsItsNoticeAndEscStopsIt) {
     ReaderRun r("forty-with-modems-slow", BaseSpec{.conferences = {fortyWithModems()}});
     Page before;
     r.backend.then([&] {
-        before = r.console.pages[2];
+        before = r.page(Layer::reader);
         r.backend.steadyStepMs = 600;
     });
     for (const Key& key : findKeys("fax") + std::vector<Key>{keyEsc})
@@ -142,7 +142,7 @@ TEST(ConferenceFind, ALongSearchShowsItsNoticeAndEscStopsIt) {
     EXPECT_TRUE(noticeShown);
     EXPECT_EQ(r.backend.bells, 0);
     EXPECT_FALSE(r.exit.has_value()) << "the Esc stopped the search, not the reader";
-    EXPECT_EQ(r.console.pages[2], before);
+    EXPECT_EQ(r.page(Layer::reader), before);
 }
 
 // The reader shows no line of the bytes after a text's last CR, so they are not searched: the

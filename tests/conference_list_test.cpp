@@ -46,28 +46,28 @@ BaseSpec chatEmptyAndMissing() {
     return base;
 }
 
-// The rows of page 1 whose column 6 and 75 both stand in the bar's colours.
+// The rows of the list layer whose column 6 and 75 both stand in the bar's colours.
 std::vector<int> barRows(const Harness& h) {
     std::vector<int> rows;
     for (int row = firstListRow; row <= lastListRow; ++row)
-        if (h.cell(1, row, 6) == (Cell{' ', 15, 3, false}) &&
-            h.cell(1, row, 75) == (Cell{' ', 15, 3, false}))
+        if (h.cell(Layer::list, row, 6) == (Cell{' ', 15, 3, false}) &&
+            h.cell(Layer::list, row, 75) == (Cell{' ', 15, 3, false}))
             rows.push_back(row);
     return rows;
 }
 
-// The number shown on a row of page 1, from its four-column field.
+// The number shown on a row of the list layer, from its four-column field.
 int numberOnRow(const Harness& h, int row) {
-    return std::stoi(h.text(1, row, 7, 10));
+    return std::stoi(h.text(Layer::list, row, 7, 10));
 }
 
 // A mark inside the list's rows where no row text ever stands: a page draw blanks it, a bar move
 // keeps it.
 void scribble(Harness& h) {
-    h.console.pages[1].at(firstListRow, 6).ch = '#';
+    h.page(Layer::list).at(firstListRow, 6).ch = '#';
 }
 bool scribbleGone(const Harness& h) {
-    return h.cell(1, firstListRow, 6).ch != '#';
+    return h.cell(Layer::list, firstListRow, 6).ch != '#';
 }
 
 // Whether a descriptor of this process is open on `name` in the board directory.
@@ -171,21 +171,21 @@ TEST(ConferenceList, PageShowsEachConferenceRowInItsFields) {
         "\xb3    3   Lost headers                                  0      7      5 \xb3",
     };
     for (int i = 0; i < static_cast<int>(expected.size()); ++i)
-        EXPECT_EQ(p.text(1, 5 + i, 5, 76), expected[i]) << "row " << 5 + i;
+        EXPECT_EQ(p.text(Layer::list, 5 + i, 5, 76), expected[i]) << "row " << 5 + i;
     for (int row = 9; row <= 20; ++row)
-        EXPECT_EQ(p.text(1, row, 5, 76), "\xb3" + std::string(70, ' ') + "\xb3") << row;
-    EXPECT_EQ(p.text(1, 21, 5, 76), "\xc0" + std::string(70, '\xc4') + "\xd9");
+        EXPECT_EQ(p.text(Layer::list, row, 5, 76), "\xb3" + std::string(70, ' ') + "\xb3") << row;
+    EXPECT_EQ(p.text(Layer::list, 21, 5, 76), "\xc0" + std::string(70, '\xc4') + "\xd9");
 
-    EXPECT_EQ(p.cell(1, 5, 6), (Cell{' ', 14, 0, false})) << "column head";
-    EXPECT_EQ(p.cell(1, 5, 12), (Cell{196, 15, 0, false})) << "frame between heads";
-    EXPECT_EQ(p.cell(1, 6, 10), (Cell{'1', 15, 3, false})) << "the bar on row 1";
-    EXPECT_EQ(p.cell(1, 6, 11), (Cell{' ', 15, 3, false}));
-    EXPECT_EQ(p.cell(1, 7, 10), (Cell{'2', 11, 0, false}));
-    EXPECT_EQ(p.cell(1, 7, 6), (Cell{' ', 11, 0, false}));
-    EXPECT_EQ(p.cell(1, 8, 74), (Cell{'5', 11, 0, false}));
-    EXPECT_EQ(p.cell(1, 9, 40), (Cell{' ', 11, 0, false})) << "a row with no conference";
-    EXPECT_EQ(p.cell(1, 22, 30), (Cell{178, 8, 0, false})) << "the window's shadow";
-    EXPECT_EQ(p.text(1, 24, 33, 47), "\xb4 F1 for help \xc3");
+    EXPECT_EQ(p.cell(Layer::list, 5, 6), (Cell{' ', 14, 0, false})) << "column head";
+    EXPECT_EQ(p.cell(Layer::list, 5, 12), (Cell{196, 15, 0, false})) << "frame between heads";
+    EXPECT_EQ(p.cell(Layer::list, 6, 10), (Cell{'1', 15, 3, false})) << "the bar on row 1";
+    EXPECT_EQ(p.cell(Layer::list, 6, 11), (Cell{' ', 15, 3, false}));
+    EXPECT_EQ(p.cell(Layer::list, 7, 10), (Cell{'2', 11, 0, false}));
+    EXPECT_EQ(p.cell(Layer::list, 7, 6), (Cell{' ', 11, 0, false}));
+    EXPECT_EQ(p.cell(Layer::list, 8, 74), (Cell{'5', 11, 0, false}));
+    EXPECT_EQ(p.cell(Layer::list, 9, 40), (Cell{' ', 11, 0, false})) << "a row with no conference";
+    EXPECT_EQ(p.cell(Layer::list, 22, 30), (Cell{178, 8, 0, false})) << "the window's shadow";
+    EXPECT_EQ(p.text(Layer::list, 24, 33, 47), "\xb4 F1 for help \xc3");
 }
 
 TEST(ConferenceList, NamesFillTheirFortyColumnsExactly) {
@@ -196,8 +196,10 @@ TEST(ConferenceList, NamesFillTheirFortyColumnsExactly) {
     BoardDir board("forty-and-forty-one-byte-names");
     ProgramRun p;
     p.start(board, base);
-    EXPECT_EQ(p.text(1, 6, 7, 74), "   1   " + std::string(40, 'N') + "      0      1      0");
-    EXPECT_EQ(p.text(1, 7, 7, 74), "   2   " + std::string(40, 'X') + "      0      2      0");
+    EXPECT_EQ(p.text(Layer::list, 6, 7, 74),
+              "   1   " + std::string(40, 'N') + "      0      1      0");
+    EXPECT_EQ(p.text(Layer::list, 7, 7, 74),
+              "   2   " + std::string(40, 'X') + "      0      2      0");
 }
 
 TEST(ConferenceList, BarRecoloursTheWholeRowBlanksIncluded) {
@@ -206,12 +208,14 @@ TEST(ConferenceList, BarRecoloursTheWholeRowBlanksIncluded) {
     p.backend.press(keyDown);
     p.start(board, chatEmptyAndMissing());
     for (int column : {6, 11, 12, 13, 54, 75}) {
-        EXPECT_EQ(p.cell(1, 6, column), (Cell{' ', 11, 0, false})) << "old row, column " << column;
-        EXPECT_EQ(p.cell(1, 7, column), (Cell{' ', 15, 3, false})) << "new row, column " << column;
+        EXPECT_EQ(p.cell(Layer::list, 6, column), (Cell{' ', 11, 0, false}))
+            << "old row, column " << column;
+        EXPECT_EQ(p.cell(Layer::list, 7, column), (Cell{' ', 15, 3, false}))
+            << "new row, column " << column;
     }
-    EXPECT_EQ(p.cell(1, 7, 14), (Cell{'E', 15, 3, false}));
-    EXPECT_EQ(p.cell(1, 7, 5), (Cell{179, 15, 0, false})) << "the frame stays";
-    EXPECT_EQ(p.cell(1, 7, 76), (Cell{179, 15, 0, false}));
+    EXPECT_EQ(p.cell(Layer::list, 7, 14), (Cell{'E', 15, 3, false}));
+    EXPECT_EQ(p.cell(Layer::list, 7, 5), (Cell{179, 15, 0, false})) << "the frame stays";
+    EXPECT_EQ(p.cell(Layer::list, 7, 76), (Cell{179, 15, 0, false}));
 }
 
 TEST(ConferenceList, EnterOnAConferenceWithoutMessagesShowsTheNoticeAndStays) {
@@ -224,24 +228,25 @@ TEST(ConferenceList, EnterOnAConferenceWithoutMessagesShowsTheNoticeAndStays) {
         ProgramRun p;
         Page before;
         pressAll(p.backend, repeated(keyDown, c.downs));
-        p.backend.then([&] { before = p.console.pages[1]; });
+        p.backend.then([&] { before = p.page(Layer::list); });
         p.backend.press(keyEnter);
         p.backend.then([&] {
             EXPECT_EQ(p.backend.bells, 1) << c.name;
-            EXPECT_EQ(p.console.activePage, 2) << c.name;
-            EXPECT_EQ(p.text(2, 10, 25, 55), "\xda" + std::string(29, '\xc4') + "\xbf");
-            EXPECT_EQ(p.text(2, 12, 25, 55), "\xb3 This message area is empty! \xb3");
-            EXPECT_EQ(p.text(2, 14, 25, 55), "\xc0" + std::string(7, '\xc4') + " Press any key " +
-                                                 std::string(7, '\xc4') + "\xd9");
-            EXPECT_EQ(p.cell(2, 12, 27), (Cell{'T', 15, 4, false}));
-            EXPECT_EQ(p.cell(2, 14, 33), (Cell{' ', 4, 7, false}));
-            EXPECT_EQ(p.cell(2, 15, 40).fg, 8) << "shadow";
+            EXPECT_EQ(p.shownLayer(), Layer::reader) << c.name;
+            EXPECT_EQ(p.text(Layer::reader, 10, 25, 55), "\xda" + std::string(29, '\xc4') + "\xbf");
+            EXPECT_EQ(p.text(Layer::reader, 12, 25, 55), "\xb3 This message area is empty! \xb3");
+            EXPECT_EQ(p.text(Layer::reader, 14, 25, 55), "\xc0" + std::string(7, '\xc4') +
+                                                             " Press any key " +
+                                                             std::string(7, '\xc4') + "\xd9");
+            EXPECT_EQ(p.cell(Layer::reader, 12, 27), (Cell{'T', 15, 4, false}));
+            EXPECT_EQ(p.cell(Layer::reader, 14, 33), (Cell{' ', 4, 7, false}));
+            EXPECT_EQ(p.cell(Layer::reader, 15, 40).fg, 8) << "shadow";
         });
         p.backend.press(plainKey('x'));
         p.start(board, chatEmptyAndMissing());
         ASSERT_FALSE(p.ended) << c.name;
-        EXPECT_EQ(p.console.activePage, 1) << c.name;
-        EXPECT_EQ(p.console.pages[1], before) << c.name << ": the list is back unchanged";
+        EXPECT_EQ(p.shownLayer(), Layer::list) << c.name;
+        EXPECT_EQ(p.page(Layer::list), before) << c.name << ": the list is back unchanged";
     }
 }
 
@@ -258,7 +263,7 @@ TEST(ConferenceList, EnterHandsTheChosenConferenceToTheMessageList) {
     EXPECT_EQ(r.state.conferenceRow, 2);
     EXPECT_EQ(r.state.startNumber, 1017);
     EXPECT_EQ(r.state.highestRead, 1017);
-    EXPECT_EQ(r.console.activePage, 0);
+    EXPECT_EQ(r.shownLayer(), Layer::background);
     EXPECT_FALSE(fileOpen(board, "MCONF.DAT"));
 }
 
@@ -294,13 +299,14 @@ TEST(ConferenceList, GotoPrompt) {
         ListRun r;
         Page before;
         pressAll(r.backend, repeated(keyDown, 2));
-        r.backend.then([&] { before = r.console.pages[1]; });
+        r.backend.then([&] { before = r.page(Layer::list); });
         r.backend.press(keyAltG);
         r.backend.type(c.typed);
         r.backend.press(keyEnter);
         if (c.notice) {
             r.backend.then([&] {
-                EXPECT_EQ(r.text(2, 12, 27, 53), "This message area is empty!") << c.typed;
+                EXPECT_EQ(r.text(Layer::reader, 12, 27, 53), "This message area is empty!")
+                    << c.typed;
             });
             r.backend.press(plainKey('x'));
         }
@@ -314,10 +320,10 @@ TEST(ConferenceList, GotoPrompt) {
             EXPECT_EQ(r.next, NextScreen::messageList) << c.typed;
             EXPECT_EQ(r.state.startNumber, 1000 + number) << c.typed;
             EXPECT_EQ(r.state.highestRead, 1000 + number) << c.typed;
-            EXPECT_EQ(r.console.activePage, 0) << c.typed;
+            EXPECT_EQ(r.shownLayer(), Layer::background) << c.typed;
         } else {
-            EXPECT_EQ(r.console.activePage, 1) << c.typed;
-            EXPECT_EQ(r.console.pages[1], before) << c.typed << ": the list as it was";
+            EXPECT_EQ(r.shownLayer(), Layer::list) << c.typed;
+            EXPECT_EQ(r.page(Layer::list), before) << c.typed << ": the list as it was";
             EXPECT_FALSE(r.backend.presentedCursor.visible) << c.typed;
         }
     }
@@ -327,10 +333,10 @@ TEST(ConferenceList, HelpWindow) {
     BoardDir board("numbered-conferences");
     ProgramRun p;
     Page before;
-    p.backend.then([&] { before = p.console.pages[1]; });
+    p.backend.then([&] { before = p.page(Layer::list); });
     p.backend.press(keyF1);
     p.backend.then([&] {
-        ASSERT_EQ(p.console.activePage, 2);
+        ASSERT_EQ(p.shownLayer(), Layer::reader);
         const std::vector<std::string> expected = {
             "\xda" + std::string(16, '\xc4') + " Help " + std::string(16, '\xc4') + "\xbf",
             "\xb3 MOVEMENTS                            \xb3",
@@ -348,17 +354,17 @@ TEST(ConferenceList, HelpWindow) {
             "\xc0" + std::string(11, '\xc4') + " Press any key " + std::string(12, '\xc4') + "\xd9",
         };
         for (int i = 0; i < static_cast<int>(expected.size()); ++i)
-            EXPECT_EQ(p.text(2, 6 + i, 21, 60), expected[i]) << "row " << 6 + i;
-        EXPECT_EQ(p.cell(2, 6, 38), (Cell{' ', 4, 7, false})) << "title";
-        EXPECT_EQ(p.cell(2, 7, 23), (Cell{'M', 14, 4, false})) << "heading";
-        EXPECT_EQ(p.cell(2, 8, 30), (Cell{' ', 15, 4, false})) << "key label";
-        EXPECT_EQ(p.cell(2, 8, 31), (Cell{'S', 11, 4, false})) << "description";
-        EXPECT_EQ(p.cell(2, 20, 40).fg, 8) << "shadow";
+            EXPECT_EQ(p.text(Layer::reader, 6 + i, 21, 60), expected[i]) << "row " << 6 + i;
+        EXPECT_EQ(p.cell(Layer::reader, 6, 38), (Cell{' ', 4, 7, false})) << "title";
+        EXPECT_EQ(p.cell(Layer::reader, 7, 23), (Cell{'M', 14, 4, false})) << "heading";
+        EXPECT_EQ(p.cell(Layer::reader, 8, 30), (Cell{' ', 15, 4, false})) << "key label";
+        EXPECT_EQ(p.cell(Layer::reader, 8, 31), (Cell{'S', 11, 4, false})) << "description";
+        EXPECT_EQ(p.cell(Layer::reader, 20, 40).fg, 8) << "shadow";
     });
     p.backend.press(plainKey('x'));
     p.start(board, numberedConferences(3));
-    EXPECT_EQ(p.console.activePage, 1);
-    EXPECT_EQ(p.console.pages[1], before);
+    EXPECT_EQ(p.shownLayer(), Layer::list);
+    EXPECT_EQ(p.page(Layer::list), before);
 }
 
 TEST(ConferenceList, EveryPageDrawReadsTheFilesAgainAndABarMoveDoesNot) {
@@ -379,16 +385,17 @@ TEST(ConferenceList, EveryPageDrawReadsTheFilesAgainAndABarMoveDoesNot) {
     ProgramRun p;
     std::string firstRow;
     p.backend.then([&] {
-        firstRow = p.text(1, 6, 7, 74);
+        firstRow = p.text(Layer::list, 6, 7, 74);
         writeBase(changed, board.path);
     });
     p.backend.press(keyDown);
-    p.backend.then([&] { EXPECT_EQ(p.text(1, 6, 7, 74), firstRow) << "a bar move reads nothing"; });
+    p.backend.then(
+        [&] { EXPECT_EQ(p.text(Layer::list, 6, 7, 74), firstRow) << "a bar move reads nothing"; });
     p.backend.press(keyPgDn);
-    p.backend.then([&] { EXPECT_EQ(p.text(1, 6, 7, 74), changedRow(16)); });
+    p.backend.then([&] { EXPECT_EQ(p.text(Layer::list, 6, 7, 74), changedRow(16)); });
     p.backend.press(keyPgUp);
     p.start(board, numberedConferences(16));
-    EXPECT_EQ(p.text(1, 6, 7, 74), changedRow(1));
+    EXPECT_EQ(p.text(Layer::list, 6, 7, 74), changedRow(1));
 }
 
 TEST(ConferenceList, PageAndRowAreKeptAcrossAVisitToTheMessageList) {
@@ -399,7 +406,7 @@ TEST(ConferenceList, PageAndRowAreKeptAcrossAVisitToTheMessageList) {
     p.backend.press(keyEsc);
     p.start(board, numberedConferences(31));
     ASSERT_FALSE(p.ended);
-    EXPECT_EQ(p.console.activePage, 1);
+    EXPECT_EQ(p.shownLayer(), Layer::list);
     EXPECT_EQ(numberOnRow(p, firstListRow), 16);
     EXPECT_EQ(barRows(p), std::vector<int>{8});
 }
@@ -459,16 +466,17 @@ TEST(ConferenceList, NumbersWiderThanTheirFields) {
     ProgramRun p;
     p.backend.press(keyEnd);
     p.backend.then([&] {
-        EXPECT_EQ(p.text(1, 14, 7, 74),
+        EXPECT_EQ(p.text(Layer::list, 14, 7, 74),
                   "9999   C9999" + std::string(35, ' ') + "      2" + "9999999" + "     -5");
-        EXPECT_EQ(p.text(1, 15, 7, 74),
+        EXPECT_EQ(p.text(Layer::list, 15, 7, 74),
                   "****   C10000" + std::string(34, ' ') + "      0" + "*******" + "*******");
         EXPECT_EQ(barRows(p), std::vector<int>{15});
-        EXPECT_EQ(p.cell(1, 15, 76), (Cell{179, 15, 0, false})) << "nothing past the field";
+        EXPECT_EQ(p.cell(Layer::list, 15, 76), (Cell{179, 15, 0, false}))
+            << "nothing past the field";
     });
     p.backend.press(keyEnter);
     p.backend.then([&] {
-        EXPECT_EQ(p.text(2, 12, 27, 53), "This message area is empty!");
+        EXPECT_EQ(p.text(Layer::reader, 12, 27, 53), "This message area is empty!");
         EXPECT_EQ(p.backend.bells, 1);
     });
     p.backend.press(plainKey('x'));
@@ -476,7 +484,7 @@ TEST(ConferenceList, NumbersWiderThanTheirFields) {
     p.backend.type("10000");
     p.backend.press(keyEnter);
     p.backend.then([&] {
-        EXPECT_EQ(p.text(2, 12, 27, 53), "This message area is empty!");
+        EXPECT_EQ(p.text(Layer::reader, 12, 27, 53), "This message area is empty!");
         EXPECT_EQ(p.backend.bells, 2);
     });
     p.backend.press(plainKey('x'));
@@ -509,16 +517,16 @@ TEST(ConferenceList, NoConferencesAtAll) {
                     bool inside =
                         row >= firstListRow && row <= lastListRow && column >= 6 && column <= 75;
                     if (!inside) {
-                        ASSERT_EQ(p.cell(1, row, column), first.at(row, column))
+                        ASSERT_EQ(p.cell(Layer::list, row, column), first.at(row, column))
                             << c.name << ", after " << after << ": " << row << "," << column;
                     }
                 }
         };
         p.backend.then([&] {
-            first = p.console.pages[1];
+            first = p.page(Layer::list);
             EXPECT_EQ(barRows(p), std::vector<int>{firstListRow}) << c.name;
             for (int row = firstListRow + 1; row <= lastListRow; ++row)
-                EXPECT_EQ(p.text(1, row, 6, 75), std::string(70, ' ')) << c.name;
+                EXPECT_EQ(p.text(Layer::list, row, 6, 75), std::string(70, ' ')) << c.name;
         });
         for (const Key& key : {keyDown, keyUp, keyPgDn, keyPgUp, keyHome, keyEnd}) {
             p.backend.press(key);
@@ -532,7 +540,7 @@ TEST(ConferenceList, NoConferencesAtAll) {
         p.backend.press(keyEnter);
         p.backend.then([&] {
             EXPECT_EQ(p.backend.bells, 1) << c.name;
-            EXPECT_EQ(p.console.activePage, 1) << c.name << ": nothing selected";
+            EXPECT_EQ(p.shownLayer(), Layer::list) << c.name << ": nothing selected";
         });
         p.backend.press(keyEsc);
         p.start(board, c.base);
@@ -546,12 +554,12 @@ TEST(ConferenceList, ShellEscapeComesBackToTheListWithItsBar) {
     ProgramRun p;
     Page before;
     p.backend.press({keyDown, keyDown});
-    p.backend.then([&] { before = p.console.pages[1]; });
+    p.backend.then([&] { before = p.page(Layer::list); });
     p.backend.press(keyAltD);
     p.start(board, numberedConferences(5));
     ASSERT_EQ(p.backend.shells.size(), 1u);
     EXPECT_EQ(p.backend.shells[0].page.at(1, 1).ch, 'T') << "the shell ran on the spare page";
-    EXPECT_EQ(p.console.activePage, 1);
-    EXPECT_EQ(p.console.pages[1], before);
+    EXPECT_EQ(p.shownLayer(), Layer::list);
+    EXPECT_EQ(p.page(Layer::list), before);
     EXPECT_EQ(barRows(p), std::vector<int>{8});
 }

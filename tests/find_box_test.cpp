@@ -1,6 +1,8 @@
 // The "Find:" box as the three screens that open it use it: what ends it and what is searched.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "program_run.h"
 
 namespace {
@@ -50,14 +52,14 @@ TEST(FindBox, EscClosesTheBoxAndNothingIsSearched) {
         for (const Key& key : c.toScreen)
             p.backend.press(key);
         Page before;
-        int activeBefore = -1;
+        std::optional<Layer> shownBefore;
         p.backend.then([&] {
             before = activePage(p.console);
-            activeBefore = p.console.activePage;
+            shownBefore = p.shownLayer();
         });
         p.backend.press({plainKey('/'), keyEsc});
         p.start(board, conferenceWithModems());
-        EXPECT_EQ(p.console.activePage, activeBefore);
+        EXPECT_EQ(p.shownLayer(), shownBefore);
         EXPECT_TRUE(activePage(p.console) == before) << "row 1: " << p.shownText(1);
         EXPECT_EQ(p.backend.bells, 0);
     }

@@ -65,7 +65,7 @@ TEST(FindResults, ListsTheMessagesFoundInConferenceOrder) {
     ResultsRun r;
     r.press(findKeys("modem"));
     r.startOn();
-    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_EQ(r.shownLayer(), Layer::list);
     EXPECT_EQ(r.title(), "modem  4 found");
     EXPECT_EQ(r.shownText(2, 40, 55), "000001 of 000004");
     EXPECT_EQ(r.shownText(6, 7, 19), "   1      102");
@@ -74,19 +74,19 @@ TEST(FindResults, ListsTheMessagesFoundInConferenceOrder) {
     EXPECT_EQ(r.shownText(9, 7, 19), "   4      401");
     EXPECT_EQ(r.shownText(9, 50, 60), "a modem too");
     EXPECT_EQ(r.shownText(10, 7, 19), std::string(13, ' '));
-    EXPECT_EQ(r.cell(1, 6, 40).bg, 3) << "the bar on the first";
+    EXPECT_EQ(r.cell(Layer::list, 6, 40).bg, 3) << "the bar on the first";
 }
 
 TEST(FindResults, NothingFoundBeepsAndTheConferenceListComesBackAsItWas) {
     ResultsRun r;
     Page before;
     r.press({keyDown, keyDown});
-    r.backend.then([&] { before = r.console.pages[1]; });
+    r.backend.then([&] { before = r.page(Layer::list); });
     r.press(findKeys("telefax"));
     r.startOn();
     EXPECT_EQ(r.backend.bells, 1);
-    EXPECT_EQ(r.console.activePage, 1);
-    EXPECT_EQ(r.console.pages[1], before);
+    EXPECT_EQ(r.shownLayer(), Layer::list);
+    EXPECT_EQ(r.page(Layer::list), before);
 }
 
 TEST(FindResults, TheListKeysMoveTheBarWithTheListsWrapsAndEscGoesBack) {
@@ -115,7 +115,7 @@ TEST(FindResults, TheListKeysMoveTheBarWithTheListsWrapsAndEscGoesBack) {
     r.press({keyDown, keyEsc});
     r.startOn();
     EXPECT_EQ(r.shownText(1, 1, 80).find("found"), std::string::npos) << "the conference list";
-    EXPECT_EQ(r.cell(1, 8, 40).bg, 3) << "on the row it stood on";
+    EXPECT_EQ(r.cell(Layer::list, 8, 40).bg, 3) << "on the row it stood on";
 }
 
 TEST(FindResults, TheReaderStepsThroughTheMessagesFoundIntoOtherConferences) {
@@ -146,7 +146,7 @@ TEST(FindResults, TheReaderStepsThroughTheMessagesFoundIntoOtherConferences) {
         r.press({keyEnter});
         r.press(c.keys);
         r.startOn();
-        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.shownLayer(), Layer::reader);
         EXPECT_EQ(r.shownText(6, 10, 10 + static_cast<int>(c.number.size()) - 1), c.number);
         EXPECT_EQ(r.backend.bells, c.bells);
     }
@@ -175,7 +175,7 @@ TEST(FindResults, AfterASlashInTheReaderNAndShiftNFindItsTextInTheConference) {
         r.press(findKeys("line")); // every message's text holds it
         r.press(c.keys);
         r.startOn();
-        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.shownLayer(), Layer::reader);
         EXPECT_EQ(r.shownText(6, 10, 12), c.number);
         EXPECT_EQ(r.backend.bells, 0);
     }
@@ -185,7 +185,7 @@ TEST(FindResults, AfterASlashInTheReaderNAndShiftNFindItsTextInTheConference) {
     r.press(findKeys("line"));
     r.press({keyEsc});
     r.startOn();
-    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_EQ(r.shownLayer(), Layer::list);
     EXPECT_EQ(r.title(), "modem  4 found");
 }
 
@@ -207,9 +207,9 @@ TEST(FindResults, BackFromTheReaderTheBarStandsOnTheMessageShown) {
         r.press(findKeys("modem"));
         r.press(c.keys);
         r.startOn();
-        EXPECT_EQ(r.console.activePage, 1);
+        EXPECT_EQ(r.shownLayer(), Layer::list);
         EXPECT_EQ(r.shownText(2, 40, 45), c.counter);
-        EXPECT_EQ(r.cell(1, 5 + std::stoi(c.counter), 6).ch, 251) << "shown read";
+        EXPECT_EQ(r.cell(Layer::list, 5 + std::stoi(c.counter), 6).ch, 251) << "shown read";
     }
 }
 
@@ -267,7 +267,7 @@ TEST(FindResults, ASearchStoppedWithEscSaysSoAndSlashSearchesTheWholeBoardAgain)
     EXPECT_TRUE(stoppedTitle.starts_with("modem  ")) << stoppedTitle;
     EXPECT_TRUE(stoppedTitle.ends_with(" found (stopped)")) << stoppedTitle;
     EXPECT_EQ(stoppedTitle.find("4 found"), std::string::npos) << "stopped before the end";
-    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_EQ(r.shownLayer(), Layer::list);
     EXPECT_EQ(r.title(), "modem  4 found");
 }
 
@@ -289,15 +289,15 @@ TEST(FindResults, SlashOnTheListSearchesTheWholeBoardForTheTextTyped) {
         Page before;
         r.press(findKeys("modem"));
         r.press({keyDown});
-        r.backend.then([&] { before = r.console.pages[1]; });
+        r.backend.then([&] { before = r.page(Layer::list); });
         r.press(findKeys(c.typed));
         r.startOn();
-        EXPECT_EQ(r.console.activePage, 1);
+        EXPECT_EQ(r.shownLayer(), Layer::list);
         EXPECT_EQ(r.title(), c.title);
         EXPECT_EQ(r.shownText(2, 40, 45), c.counter);
         EXPECT_EQ(r.backend.bells, c.bells);
         if (c.bells != 0) {
-            EXPECT_EQ(r.console.pages[1], before);
+            EXPECT_EQ(r.page(Layer::list), before);
         }
     }
 }
@@ -308,17 +308,23 @@ TEST(FindResults, AMessageFoundWhoseRecordWasCutOffSinceIsNotOpened) {
     struct Case {
         const char* name;
         std::vector<Key> keys; // on the list, conference 2 cut to its first record, 201
-        int page;
+        Layer layer;
         int row, first;
         std::string shown;
         int bells;
     } cases[] = {
-        {"Enter beeps and the list stays", {keyDown, keyDown, keyEnter}, 1, 2, 40, "000003", 1},
-        {"n passes over it", {keyDown, keyEnter, plainKey('n')}, 2, 6, 10, "401", 0},
-        {"N passes over it", {keyEnd, keyEnter, plainKey('N')}, 2, 6, 10, "201", 0},
+        {"Enter beeps and the list stays",
+         {keyDown, keyDown, keyEnter},
+         Layer::list,
+         2,
+         40,
+         "000003",
+         1},
+        {"n passes over it", {keyDown, keyEnter, plainKey('n')}, Layer::reader, 6, 10, "401", 0},
+        {"N passes over it", {keyEnd, keyEnter, plainKey('N')}, Layer::reader, 6, 10, "201", 0},
         {"n with none after it beeps",
          {keyDown, keyEnter, plainKey('n'), plainKey('n')},
-         2,
+         Layer::reader,
          6,
          10,
          "401",
@@ -334,7 +340,7 @@ TEST(FindResults, AMessageFoundWhoseRecordWasCutOffSinceIsNotOpened) {
         });
         r.press(c.keys);
         r.startOn();
-        EXPECT_EQ(r.console.activePage, c.page);
+        EXPECT_EQ(r.shownLayer(), c.layer);
         EXPECT_EQ(r.shownText(c.row, c.first, c.first + static_cast<int>(c.shown.size()) - 1),
                   c.shown);
         EXPECT_EQ(r.backend.bells, c.bells);
@@ -346,7 +352,7 @@ TEST(FindResults, F1AndQuestionMarkShowTheirWindowsAndAnyKeyClosesThem) {
         ResultsRun r;
         Page list;
         r.press(findKeys("modem"));
-        r.backend.then([&] { list = r.console.pages[1]; });
+        r.backend.then([&] { list = r.page(Layer::list); });
         r.press({key});
         std::string title;
         r.backend.then([&] {
@@ -356,8 +362,8 @@ TEST(FindResults, F1AndQuestionMarkShowTheirWindowsAndAnyKeyClosesThem) {
         r.press({keyEsc});
         r.startOn();
         EXPECT_NE(title.find(key == keyF1 ? " Help " : " More Keys "), std::string::npos);
-        EXPECT_EQ(r.console.activePage, 1);
-        EXPECT_EQ(r.console.pages[1], list);
+        EXPECT_EQ(r.shownLayer(), Layer::list);
+        EXPECT_EQ(r.page(Layer::list), list);
     }
 }
 

@@ -14,22 +14,22 @@ TEST(Program, StartsOnTheBackgroundWithStatusLineAndClock) {
     ProgramRun p;
     p.start();
     EXPECT_FALSE(p.ended);
-    EXPECT_EQ(p.console.activePage, 1);
-    EXPECT_EQ(p.backend.presented, p.console.pages[1]);
-    // Page 0 holds the bare background only.
-    EXPECT_EQ(p.text(0, 1), std::string(80, ' '));
-    EXPECT_EQ(p.text(0, 2), line);
-    EXPECT_EQ(p.cell(0, 2, 1), (Cell{196, 1, 0, false}));
+    EXPECT_EQ(p.shownLayer(), Layer::list);
+    EXPECT_EQ(p.backend.presented, p.page(Layer::list));
+    // The background layer holds the bare background only.
+    EXPECT_EQ(p.text(Layer::background, 1), std::string(80, ' '));
+    EXPECT_EQ(p.text(Layer::background, 2), line);
+    EXPECT_EQ(p.cell(Layer::background, 2, 1), (Cell{196, 1, 0, false}));
     for (int row = 3; row <= 23; ++row)
-        EXPECT_EQ(p.text(0, row), shade) << row;
-    EXPECT_EQ(p.cell(0, 3, 80), (Cell{178, 7, 0, false}));
-    EXPECT_EQ(p.text(0, 24), line);
-    EXPECT_EQ(p.text(0, 25), std::string(80, ' '));
+        EXPECT_EQ(p.text(Layer::background, row), shade) << row;
+    EXPECT_EQ(p.cell(Layer::background, 3, 80), (Cell{178, 7, 0, false}));
+    EXPECT_EQ(p.text(Layer::background, 24), line);
+    EXPECT_EQ(p.text(Layer::background, 25), std::string(80, ' '));
 
-    EXPECT_EQ(p.text(1, 24, 33, 47), "\xb4 F1 for help \xc3");
-    EXPECT_EQ(p.text(1, 25), "12/22/26              " +
-                                 std::string(" Ondrel Offline Message Reader v2.0 ") +
-                                 "              02:30:05");
+    EXPECT_EQ(p.text(Layer::list, 24, 33, 47), "\xb4 F1 for help \xc3");
+    EXPECT_EQ(p.text(Layer::list, 25), "12/22/26              " +
+                                           std::string(" Ondrel Offline Message Reader v2.0 ") +
+                                           "              02:30:05");
     EXPECT_FALSE(p.backend.presentedCursor.visible);
 }
 
@@ -38,8 +38,8 @@ TEST(Program, ClockRunsAndTheDateStaysPastMidnight) {
     p.backend.clock = LocalTime{2026, 12, 22, 23, 59, 58, 0};
     p.backend.tick(3);
     p.start();
-    EXPECT_EQ(p.text(1, 25, 1, 8), "12/22/26");
-    EXPECT_EQ(p.text(1, 25, 73, 80), "00:00:01");
+    EXPECT_EQ(p.text(Layer::list, 25, 1, 8), "12/22/26");
+    EXPECT_EQ(p.text(Layer::list, 25, 73, 80), "00:00:01");
 }
 
 TEST(Program, EscShowsTheClosingBoxOnTheBackgroundAndEnds) {
@@ -49,23 +49,25 @@ TEST(Program, EscShowsTheClosingBoxOnTheBackgroundAndEnds) {
     ASSERT_TRUE(p.ended);
     EXPECT_EQ(p.status, 0);
     EXPECT_TRUE(p.backend.finished);
-    EXPECT_EQ(p.console.activePage, 0);
-    EXPECT_EQ(p.backend.presented, p.console.pages[0]);
-    EXPECT_EQ(p.text(0, 11, 17, 64), "\xda" + std::string(46, '\xc4') + "\xbf");
-    EXPECT_EQ(p.text(0, 13, 17, 64), "\xb3 Thank you for using VeyOfflineMessageReader! \xb3");
-    EXPECT_EQ(p.cell(0, 13, 19).fg, 15);
-    EXPECT_EQ(p.cell(0, 13, 39).fg, 11);
-    EXPECT_EQ(p.cell(0, 13, 61).fg, 11);
-    EXPECT_EQ(p.cell(0, 13, 62), (Cell{'!', 15, 0, false}));
-    EXPECT_EQ(p.cell(0, 16, 30), (Cell{178, 8, 0, false})) << "shadow";
-    EXPECT_EQ(p.text(0, 25), std::string(80, ' ')) << "the status line was never on page 0";
+    EXPECT_EQ(p.shownLayer(), Layer::background);
+    EXPECT_EQ(p.backend.presented, p.page(Layer::background));
+    EXPECT_EQ(p.text(Layer::background, 11, 17, 64), "\xda" + std::string(46, '\xc4') + "\xbf");
+    EXPECT_EQ(p.text(Layer::background, 13, 17, 64),
+              "\xb3 Thank you for using VeyOfflineMessageReader! \xb3");
+    EXPECT_EQ(p.cell(Layer::background, 13, 19).fg, 15);
+    EXPECT_EQ(p.cell(Layer::background, 13, 39).fg, 11);
+    EXPECT_EQ(p.cell(Layer::background, 13, 61).fg, 11);
+    EXPECT_EQ(p.cell(Layer::background, 13, 62), (Cell{'!', 15, 0, false}));
+    EXPECT_EQ(p.cell(Layer::background, 16, 30), (Cell{178, 8, 0, false})) << "shadow";
+    EXPECT_EQ(p.text(Layer::background, 25), std::string(80, ' '))
+        << "the status line was never on the background";
     EXPECT_EQ(p.backend.presentedCursor, (CursorState{24, 1, true}));
 }
 
 TEST(Program, ShellEscapeRunsOnASparePageAndComesBackUnchanged) {
     ProgramRun p;
     Page before;
-    p.backend.then([&] { before = p.console.pages[1]; });
+    p.backend.then([&] { before = p.page(Layer::list); });
     p.backend.press(keyAltD);
     p.backend.tick();
     p.start();
@@ -75,14 +77,14 @@ TEST(Program, ShellEscapeRunsOnASparePageAndComesBackUnchanged) {
     EXPECT_EQ(shellPage.at(1, 24), (Cell{'V', 11, 0, false}));
     EXPECT_EQ(shellPage.at(2, 1), (Cell{' ', 7, 0, false}));
     EXPECT_EQ(shellPage.at(25, 80), (Cell{' ', 7, 0, false}));
-    EXPECT_EQ(p.text(2, 1, 1, 46), "Type EXIT to return to VeyOfflineMessageReader");
-    EXPECT_EQ(p.console.activePage, 1);
+    EXPECT_EQ(p.text(Layer::reader, 1, 1, 46), "Type EXIT to return to VeyOfflineMessageReader");
+    EXPECT_EQ(p.shownLayer(), Layer::list);
     // Only the clock moved on.
-    Page after = p.console.pages[1];
+    Page after = p.page(Layer::list);
     for (int column = 73; column <= 80; ++column)
         after.at(25, column) = before.at(25, column);
     EXPECT_EQ(after, before);
-    EXPECT_EQ(p.text(1, 25, 73, 80), "02:30:06");
+    EXPECT_EQ(p.text(Layer::list, 25, 73, 80), "02:30:06");
 }
 
 TEST(Program, ShellThatCannotStartShowsANoticeAndReturns) {
@@ -90,14 +92,14 @@ TEST(Program, ShellThatCannotStartShowsANoticeAndReturns) {
     p.backend.shellResult = ShellResult{false, "/bin/nosuchshell: No such file or directory"};
     p.backend.press(keyAltD);
     p.backend.then([&] {
-        EXPECT_EQ(p.console.activePage, 2);
-        EXPECT_EQ(p.text(2, 11, 12, 42), "The shell could not be started:");
-        EXPECT_EQ(p.text(2, 12, 12, 54), "/bin/nosuchshell: No such file or directory");
+        EXPECT_EQ(p.shownLayer(), Layer::reader);
+        EXPECT_EQ(p.text(Layer::reader, 11, 12, 42), "The shell could not be started:");
+        EXPECT_EQ(p.text(Layer::reader, 12, 12, 54), "/bin/nosuchshell: No such file or directory");
     });
     p.backend.press(plainKey('x'));
     p.start();
     EXPECT_FALSE(p.ended) << "the program goes on";
-    EXPECT_EQ(p.console.activePage, 1);
+    EXPECT_EQ(p.shownLayer(), Layer::list);
 }
 
 TEST(Program, GotoPromptBeepsForANumberAndNotForNothing) {
@@ -108,15 +110,15 @@ TEST(Program, GotoPromptBeepsForANumberAndNotForNothing) {
     for (const Case& c : cases) {
         ProgramRun p;
         Page before;
-        p.backend.then([&] { before = p.console.pages[1]; });
+        p.backend.then([&] { before = p.page(Layer::list); });
         p.backend.press(keyAltG);
-        p.backend.then([&] { EXPECT_EQ(p.console.activePage, 2); });
+        p.backend.then([&] { EXPECT_EQ(p.shownLayer(), Layer::reader); });
         p.backend.type(c.typed);
         p.backend.press(keyEnter);
         p.start();
         EXPECT_EQ(p.backend.bells, c.bells) << c.typed;
-        EXPECT_EQ(p.console.activePage, 1);
-        EXPECT_EQ(p.console.pages[1], before) << "the box left no trace";
+        EXPECT_EQ(p.shownLayer(), Layer::list);
+        EXPECT_EQ(p.page(Layer::list), before) << "the box left no trace";
         EXPECT_FALSE(p.backend.presentedCursor.visible);
     }
 }

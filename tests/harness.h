@@ -1,9 +1,10 @@
 #pragma once
 // Drives screens on the headless backend: a test scripts keys, runs the code until the script
-// runs out, then reads the pages as they stand.
+// runs out, then reads the layers as they stand.
 #include <string>
 
 #include "console/headless_backend.h"
+#include "layer_print.h"
 
 struct Harness {
     HeadlessBackend backend;
@@ -22,17 +23,18 @@ struct Harness {
         }
     }
 
-    // The characters of a row of a page, columns first to last, as raw code-page-437 bytes.
-    std::string text(int page, int row, int first = 1, int last = screenColumns) const {
+    // The characters of a row of a layer, columns first to last, as raw code-page-437 bytes.
+    std::string text(Layer layer, int row, int first = 1, int last = screenColumns) const {
         std::string result;
         for (int column = first; column <= last; ++column)
-            result += static_cast<char>(console.pages[page].at(row, column).ch);
+            result += static_cast<char>(page(layer).at(row, column).ch);
         return result;
     }
     std::string shownText(int row, int first = 1, int last = screenColumns) const {
-        return text(console.activePage, row, first, last);
+        return text(shownLayer(), row, first, last);
     }
-    const Cell& cell(int page, int row, int column) const {
-        return console.pages[page].at(row, column);
-    }
+    const Cell& cell(Layer layer, int row, int column) const { return page(layer).at(row, column); }
+    Page& page(Layer layer) { return pageOf(console, layer); }
+    const Page& page(Layer layer) const { return pageOf(console, layer); }
+    Layer shownLayer() const { return layerShown(console); }
 };

@@ -83,7 +83,7 @@ TEST(JsonFormat, EveryByteGivesValidJsonThatLeadsBackToIt) {
 // stored bytes. Of all single bytes only the NUL is so; a text's CR is its line end "\n".
 TEST(JsonFormat, OnlyBytesThatDoNotReadBackCarryBase64) {
     for (int b = 0; b < 256; ++b) {
-        std::string text(1, static_cast<char>(b));
+        std::string text = std::string(1, static_cast<char>(b));
         json object = json::parse(jsonLineOf(MessageHeader{}, text));
         EXPECT_EQ(object.contains("textBase64"), b == 0) << "byte " << b;
         if (b != 0) {

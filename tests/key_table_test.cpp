@@ -219,8 +219,7 @@ Page shownWindow(const KeyWindowCase& c) {
     for (const Key& key : c.keys)
         p.backend.press(key);
     Page shown;
-    p.backend.then(
-        [&] { shown = p.console.pages[static_cast<std::size_t>(p.console.activePage)]; });
+    p.backend.then([&] { shown = activePage(p.console); });
     p.start(board, conferenceOfTwoMessages());
     return shown;
 }

@@ -125,10 +125,10 @@ TEST(EditLine, FieldShowsTextThenPaddingInYellow) {
     h.backend.type("123");
     h.backend.press({keyHome, keyDel});
     h.run([&] { editLine(h.console, editor); });
-    EXPECT_EQ(h.text(0, 13, 39, 44), "23" + pad + pad + pad + pad);
+    EXPECT_EQ(h.text(Layer::background, 13, 39, 44), "23" + pad + pad + pad + pad);
     for (int column = 39; column <= 44; ++column) {
-        EXPECT_EQ(h.cell(0, 13, column).fg, 14);
-        EXPECT_EQ(h.cell(0, 13, column).bg, 0);
+        EXPECT_EQ(h.cell(Layer::background, 13, column).fg, 14);
+        EXPECT_EQ(h.cell(Layer::background, 13, column).bg, 0);
     }
     EXPECT_TRUE(h.console.cursor.visible);
     EXPECT_EQ(h.console.cursor.column, 39);
@@ -160,19 +160,20 @@ TEST(PromptBox, DrawsItsBoxAndHandsBackTheText) {
         SCOPED_TRACE(c.name);
         Harness h;
         h.backend.then([&] {
-            ASSERT_EQ(h.console.activePage, 1) << "over the screen shown";
-            EXPECT_EQ(h.cell(1, 12, c.frameLeft),
+            ASSERT_EQ(h.shownLayer(), Layer::list) << "over the screen shown";
+            EXPECT_EQ(h.cell(Layer::list, 12, c.frameLeft),
                       (Cell{218, static_cast<std::uint8_t>(c.frameFg), 0, false}));
-            EXPECT_EQ(h.cell(1, 14, c.frameRight).ch, 217);
+            EXPECT_EQ(h.cell(Layer::list, 14, c.frameRight).ch, 217);
             int labelColumn = c.frameLeft + 2;
-            EXPECT_EQ(h.text(1, 13, labelColumn,
+            EXPECT_EQ(h.text(Layer::list, 13, labelColumn,
                              labelColumn - 1 + static_cast<int>(std::string(c.label).size())),
                       c.label);
-            EXPECT_EQ(h.cell(1, 13, labelColumn).fg, 15);
+            EXPECT_EQ(h.cell(Layer::list, 13, labelColumn).fg, 15);
             std::string field;
             for (int i = 0; i < c.fieldWidth; ++i)
                 field += pad;
-            EXPECT_EQ(h.text(1, 13, c.fieldColumn, c.fieldColumn + c.fieldWidth), field + " ");
+            EXPECT_EQ(h.text(Layer::list, 13, c.fieldColumn, c.fieldColumn + c.fieldWidth),
+                      field + " ");
             EXPECT_TRUE(h.backend.presentedCursor.visible);
             EXPECT_EQ(h.backend.presentedCursor.column, c.fieldColumn);
             EXPECT_EQ(h.backend.presentedCursor.row, 13);
@@ -184,8 +185,8 @@ TEST(PromptBox, DrawsItsBoxAndHandsBackTheText) {
         // The field takes as many characters as it has cells; the last key replaces the last.
         EXPECT_EQ(text, std::string("12345678").substr(0, c.fieldWidth - 1) + "9");
         EXPECT_FALSE(h.console.cursor.visible);
-        EXPECT_EQ(h.console.activePage, 0) << "the box is gone";
-        EXPECT_EQ(h.console.pages[0], Page{}) << "and the screen beneath was never written";
+        EXPECT_EQ(h.shownLayer(), Layer::background) << "the box is gone";
+        EXPECT_EQ(h.page(Layer::background), Page{}) << "and the screen beneath was never written";
     }
 }
 
@@ -251,15 +252,15 @@ TEST(FindBox, OffersTheLastTextSelectedAndTakesOnlyCharacters) {
 TEST(FindBox, DrawsAFortyCellFieldWithTheOfferedTextSelected) {
     Harness h;
     h.backend.then([&] {
-        EXPECT_EQ(h.text(1, 13, 16, 20), "Find:");
-        EXPECT_EQ(h.text(1, 13, 22, 26), "modem");
-        EXPECT_EQ(h.cell(1, 13, 22).bg, 3) << "selected";
-        EXPECT_EQ(h.text(1, 13, 27, 61), std::string(35, pad[0]));
-        EXPECT_EQ(h.cell(1, 13, 62).ch, ' ');
+        EXPECT_EQ(h.text(Layer::list, 13, 16, 20), "Find:");
+        EXPECT_EQ(h.text(Layer::list, 13, 22, 26), "modem");
+        EXPECT_EQ(h.cell(Layer::list, 13, 22).bg, 3) << "selected";
+        EXPECT_EQ(h.text(Layer::list, 13, 27, 61), std::string(35, pad[0]));
+        EXPECT_EQ(h.cell(Layer::list, 13, 62).ch, ' ');
         EXPECT_EQ(h.backend.presentedCursor.column, 27);
     });
     h.backend.press(keyRight);
-    h.backend.then([&] { EXPECT_EQ(h.cell(1, 13, 22), (Cell{'m', 14, 0, false})); });
+    h.backend.then([&] { EXPECT_EQ(h.cell(Layer::list, 13, 22), (Cell{'m', 14, 0, false})); });
     h.backend.type(std::string(50, 'z'));
     h.backend.press(keyEnter);
     std::optional<std::string> text;

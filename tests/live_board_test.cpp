@@ -239,7 +239,7 @@ TEST(LiveBoard, ARecordNoLongerThereReadsAsEmptyInTheReaderAndTheList) {
     std::vector<std::string> reader;
     p.backend.then([&] {
         for (int row : {3, 4, 5, 6, 9})
-            reader.push_back(rowText(p.console.pages[2], row, 1, 66));
+            reader.push_back(rowText(p.page(Layer::reader), row, 1, 66));
     });
     p.backend.press(keyEsc);
     p.start(board, base, true);
@@ -247,11 +247,11 @@ TEST(LiveBoard, ARecordNoLongerThereReadsAsEmptyInTheReaderAndTheList) {
     EXPECT_FALSE(p.ended);
     EXPECT_EQ(reader, (std::vector<std::string>{
                           "From   :", "To     :", "Subject:", "Number : 0 (3 of 3)", ""}));
-    ASSERT_EQ(p.console.activePage, 1);
-    EXPECT_EQ(p.text(1, 6, 5, 75),
+    ASSERT_EQ(p.shownLayer(), Layer::list);
+    EXPECT_EQ(p.text(Layer::list, 6, 5, 75),
               "     101   Ann                 Bob                 Live" + std::string(16, ' '));
-    EXPECT_EQ(p.text(1, 7, 5, 75), "       0" + std::string(63, ' '));
-    EXPECT_EQ(p.text(1, 8, 5, 75), " \xfb     0" + std::string(63, ' '));
+    EXPECT_EQ(p.text(Layer::list, 7, 5, 75), "       0" + std::string(63, ' '));
+    EXPECT_EQ(p.text(Layer::list, 8, 5, 75), " \xfb     0" + std::string(63, ' '));
     // Only a message numbered 0 was shown, which raises no pointer.
     EXPECT_EQ(board.read("USERS.SPM").substr(0, 4), longBytes(0));
 }

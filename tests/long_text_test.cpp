@@ -61,11 +61,11 @@ TEST(LongText, ALongTextIsReadUnderANoticeAndEscKeepsTheMessageOnScreen) {
     growHugeText(r.board, longLength);
     r.backend.steadyStepMs = 600;
     Page before;
-    r.backend.then([&] { before = r.console.pages[2]; });
+    r.backend.then([&] { before = r.page(Layer::reader); });
     r.backend.press({keyRight, keyEsc}); // the Esc stops the read, it does not leave the reader
     r.backend.then([&] {
-        EXPECT_EQ(r.console.activePage, 2);
-        EXPECT_EQ(r.console.pages[2], before) << "the first message stays as it was";
+        EXPECT_EQ(r.shownLayer(), Layer::reader);
+        EXPECT_EQ(r.page(Layer::reader), before) << "the first message stays as it was";
     });
     r.backend.press(keyEsc);
     r.read(1);
@@ -83,12 +83,12 @@ TEST(LongText, ALongTextReadToItsEndIsShownAndKeysTypedMeanwhileActOnIt) {
     r.backend.steadyStepMs = 600;
     Page shown;
     r.backend.press(keyRight);
-    r.backend.then([&] { shown = r.console.pages[2]; });
+    r.backend.then([&] { shown = r.page(Layer::reader); });
     r.backend.press(keyRight); // typed during the read: it moves on once the text is shown
     r.read(1);
     EXPECT_FALSE(r.exit.has_value());
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
-    EXPECT_TRUE(anyPageShows({r.console.pages[2]}, 6, "30 (3 of 3)"));
+    EXPECT_TRUE(anyPageShows({r.page(Layer::reader)}, 6, "30 (3 of 3)"));
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 6, "20 (2 of 3)"));
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 9, "head"));
     EXPECT_EQ(r.state.highestRead, 30);
@@ -110,7 +110,7 @@ TEST(LongText, StoppingTheFirstMessageGoesBackToTheListAsItWas) {
     run.start(config);
     EXPECT_FALSE(run.ended);
     EXPECT_TRUE(anyPageShows(run.backend.presentedPages, 12, "Loading Message Text"));
-    EXPECT_EQ(run.console.activePage, 1);
+    EXPECT_EQ(run.shownLayer(), Layer::list);
     EXPECT_EQ(run.shownText(2, 40, 55), "000001 of 000003");
     EXPECT_EQ(run.backend.bells, 0);
     EXPECT_EQ(board.read("USERS.SPM").substr(0, 4), longBytes(5));
@@ -195,11 +195,11 @@ TEST(LongText, WrappingAHugeTextIsUnderTheNoticeAndEscLeavesItCut) {
     ReaderRun r("text-of-17-MiB-of-wide-lines-stopped", wideTextBase());
     r.backend.steadyStepMs = 600;
     Page before;
-    r.backend.then([&] { before = r.console.pages[2]; });
+    r.backend.then([&] { before = r.page(Layer::reader); });
     r.backend.press({wrapKey, keyEsc});
     r.backend.then([&] {
-        EXPECT_EQ(r.console.activePage, 2);
-        EXPECT_EQ(r.console.pages[2], before) << "the page stays as it was";
+        EXPECT_EQ(r.shownLayer(), Layer::reader);
+        EXPECT_EQ(r.page(Layer::reader), before) << "the page stays as it was";
         EXPECT_FALSE(r.state.wrapLongLines);
     });
     r.backend.press(keyRight); // the next message comes cut too
@@ -207,7 +207,7 @@ TEST(LongText, WrappingAHugeTextIsUnderTheNoticeAndEscLeavesItCut) {
     EXPECT_FALSE(r.exit.has_value());
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 13, "% loaded, Esc stops"));
-    EXPECT_TRUE(anyPageShows({r.console.pages[2]}, 6, "3 (3 of 3)"));
+    EXPECT_TRUE(anyPageShows({r.page(Layer::reader)}, 6, "3 (3 of 3)"));
     EXPECT_EQ(r.shownText(10, 1, 3), "   ");
 }
 
@@ -218,7 +218,7 @@ TEST(LongText, WrappingAHugeTextToItsEndShowsItWrappedAndKeysTypedMeanwhileActOn
     r.read(2);
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
     EXPECT_TRUE(r.state.wrapLongLines);
-    EXPECT_EQ(r.console.activePage, 2) << "the notice is gone";
+    EXPECT_EQ(r.shownLayer(), Layer::reader) << "the notice is gone";
     EXPECT_EQ(r.shownText(9, 1, 3), "R08");
     EXPECT_EQ(r.shownText(10, 1, 3), "L09");
 }
@@ -230,13 +230,13 @@ TEST(LongText, EscWhileAHugeTextIsWrappedOnOpeningKeepsTheMessageBefore) {
     r.state.wrapLongLines = true;
     r.backend.steadyStepMs = 600;
     Page before;
-    r.backend.then([&] { before = r.console.pages[2]; });
+    r.backend.then([&] { before = r.page(Layer::reader); });
     r.backend.press({keyRight, keyEsc});
-    r.backend.then([&] { EXPECT_EQ(r.console.pages[2], before); });
+    r.backend.then([&] { EXPECT_EQ(r.page(Layer::reader), before); });
     r.read(1);
     EXPECT_FALSE(r.exit.has_value());
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
-    EXPECT_TRUE(anyPageShows({r.console.pages[2]}, 6, "1 (1 of 3)"));
+    EXPECT_TRUE(anyPageShows({r.page(Layer::reader)}, 6, "1 (1 of 3)"));
     EXPECT_EQ(r.state.highestRead, 1);
     EXPECT_EQ(r.conference.index.readMarks[1], noMark);
 }
@@ -256,7 +256,7 @@ TEST(LongText, ALongTextOpenedWrappedShowsOneNoticeWhosePercentageNeverGoesBack)
     EXPECT_LT(percents.front(), 50) << "the read";
     EXPECT_GT(percents.back(), 50) << "the wrap";
     EXPECT_LE(percents.back(), 100);
-    EXPECT_TRUE(anyPageShows({r.console.pages[2]}, 6, "20 (2 of 3)"));
+    EXPECT_TRUE(anyPageShows({r.page(Layer::reader)}, 6, "20 (2 of 3)"));
     EXPECT_EQ(r.shownText(9, 1, 5), std::string("head") + ' ');
-    EXPECT_EQ(r.cell(2, 10, 1).ch, 0) << "the line of the hole wraps";
+    EXPECT_EQ(r.cell(Layer::reader, 10, 1).ch, 0) << "the line of the hole wraps";
 }

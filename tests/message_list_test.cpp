@@ -38,8 +38,8 @@ std::string pad(std::string text, std::size_t width) {
     return text;
 }
 
-// The message list entered directly, as the conference list's Enter enters it: page 0 painted,
-// the conference list's place and the stored last-read number set.
+// The message list entered directly, as the conference list's Enter enters it: the background
+// painted, the conference list's place and the stored last-read number set.
 struct ListRun : Harness {
     BoardDir board;
     RunState state;
@@ -68,7 +68,8 @@ struct ListRun : Harness {
     int barRow() const {
         int found = 0;
         for (int row = 6; row <= 20; ++row)
-            if (cell(1, row, 5).bg == 3 && cell(1, row, 75).bg == 3 && cell(1, row, 40).fg == 15)
+            if (cell(Layer::list, row, 5).bg == 3 && cell(Layer::list, row, 75).bg == 3 &&
+                cell(Layer::list, row, 40).fg == 15)
                 found = found == 0 ? row : -1;
         return found;
     }
@@ -78,7 +79,7 @@ struct ListRun : Harness {
 // of that record with its rows, the bar on its row and nowhere else, and the counter.
 void expectListOn(const ListRun& run, int count, int index, const std::string& what) {
     SCOPED_TRACE(what);
-    ASSERT_EQ(run.console.activePage, 1);
+    ASSERT_EQ(run.shownLayer(), Layer::list);
     int page = (index - 1) / 15 + 1;
     int first = (page - 1) * 15 + 1;
     for (int row = 1; row <= 15; ++row) {
@@ -91,12 +92,12 @@ void expectListOn(const ListRun& run, int count, int index, const std::string& w
                    pad("To " + std::to_string(record), 19) + " " +
                    pad("Subject " + std::to_string(record), 19) + " ";
         }
-        EXPECT_EQ(run.text(1, 5 + row, 5, 75), want) << "row " << row;
+        EXPECT_EQ(run.text(Layer::list, 5 + row, 5, 75), want) << "row " << row;
     }
     EXPECT_EQ(run.barRow(), 5 + index - first + 1);
     char counters[32];
     std::snprintf(counters, sizeof counters, "%06d of %06d", index, count);
-    EXPECT_EQ(run.text(1, 2, 40, 55), counters);
+    EXPECT_EQ(run.text(Layer::list, 2, 40, 55), counters);
 }
 
 Key space = plainKey(' ');
@@ -108,9 +109,9 @@ TEST(MessageList, OpensOnAFrameWithHeadsStatusLineAndTheFirstPage) {
     run.start(baseOf(messages(3)));
     ASSERT_FALSE(run.ended);
     expectListOn(run, 3, 1, "opened");
-    EXPECT_EQ(run.text(1, 2, 23, 57), "\xb4 Message Number 000001 of 000003 \xc3");
-    EXPECT_EQ(run.cell(1, 2, 23), (Cell{180, 1, 0, false}));
-    EXPECT_EQ(run.cell(1, 2, 24), (Cell{' ', 15, 1, false}));
+    EXPECT_EQ(run.text(Layer::list, 2, 23, 57), "\xb4 Message Number 000001 of 000003 \xc3");
+    EXPECT_EQ(run.cell(Layer::list, 2, 23), (Cell{180, 1, 0, false}));
+    EXPECT_EQ(run.cell(Layer::list, 2, 24), (Cell{' ', 15, 1, false}));
     std::string top(73, '\xc4');
     top.front() = '\xda';
     top.back() = '\xbf';
@@ -118,13 +119,13 @@ TEST(MessageList, OpensOnAFrameWithHeadsStatusLineAndTheFirstPage) {
     top.replace(11, 6, " From ");
     top.replace(31, 4, " To ");
     top.replace(51, 9, " Subject ");
-    EXPECT_EQ(run.text(1, 5, 4, 76), top);
-    EXPECT_EQ(run.cell(1, 5, 6), (Cell{' ', 14, 0, false}));
-    EXPECT_EQ(run.cell(1, 5, 4), (Cell{218, 15, 0, false}));
-    EXPECT_EQ(run.text(1, 21, 4, 76), "\xc0" + std::string(71, '\xc4') + "\xd9");
-    EXPECT_EQ(run.cell(1, 22, 77), (Cell{178, 8, 0, false})) << "shadow";
-    EXPECT_EQ(run.text(1, 24, 33, 47), "\xb4 F1 for help \xc3");
-    EXPECT_EQ(run.text(1, 25, 1, 8), "12/22/26");
+    EXPECT_EQ(run.text(Layer::list, 5, 4, 76), top);
+    EXPECT_EQ(run.cell(Layer::list, 5, 6), (Cell{' ', 14, 0, false}));
+    EXPECT_EQ(run.cell(Layer::list, 5, 4), (Cell{218, 15, 0, false}));
+    EXPECT_EQ(run.text(Layer::list, 21, 4, 76), "\xc0" + std::string(71, '\xc4') + "\xd9");
+    EXPECT_EQ(run.cell(Layer::list, 22, 77), (Cell{178, 8, 0, false})) << "shadow";
+    EXPECT_EQ(run.text(Layer::list, 24, 33, 47), "\xb4 F1 for help \xc3");
+    EXPECT_EQ(run.text(Layer::list, 25, 1, 8), "12/22/26");
     EXPECT_EQ(run.state.conferenceNumber, 1);
 }
 
@@ -195,10 +196,11 @@ TEST(MessageList, OpensOnTheFirstRecordCarryingTheStoredNumber) {
         SCOPED_TRACE(c.name);
         int page = (c.wantRecord - 1) / 15 + 1;
         EXPECT_EQ(run.barRow(), 5 + c.wantRecord - (page - 1) * 15);
-        EXPECT_EQ(run.text(1, 6, 7, 12), "   " + std::to_string(numberOf((page - 1) * 15 + 1)));
+        EXPECT_EQ(run.text(Layer::list, 6, 7, 12),
+                  "   " + std::to_string(numberOf((page - 1) * 15 + 1)));
         char counter[8];
         std::snprintf(counter, sizeof counter, "%06d", c.wantRecord);
-        EXPECT_EQ(run.text(1, 2, 40, 45), counter);
+        EXPECT_EQ(run.text(Layer::list, 2, 40, 45), counter);
     }
 }
 
@@ -225,8 +227,8 @@ TEST(MessageList, RowsAlignNumbersAndCutNamesToTheirColumns) {
         "      -5   F                   T                   S                   ",
     };
     for (int row = 1; row <= 5; ++row)
-        EXPECT_EQ(run.text(1, 5 + row, 5, 75), want[row - 1]) << row;
-    EXPECT_EQ(run.text(1, 11, 7, 12), "    -5") << "under the bar";
+        EXPECT_EQ(run.text(Layer::list, 5 + row, 5, 75), want[row - 1]) << row;
+    EXPECT_EQ(run.text(Layer::list, 11, 7, 12), "    -5") << "under the bar";
     // Colours of a row the bar never stood on: no marks (their cells stay dark), number and
     // texts in their colours, the gaps dark.
     const struct {
@@ -235,14 +237,15 @@ TEST(MessageList, RowsAlignNumbersAndCutNamesToTheirColumns) {
     } colours[] = {{5, 0},  {6, 0},   {7, 11},  {12, 11}, {13, 0},  {15, 0},  {16, 11}, {34, 11},
                    {35, 0}, {36, 11}, {54, 11}, {55, 0},  {56, 11}, {74, 11}, {75, 0}};
     for (const auto& c : colours) {
-        EXPECT_EQ(run.cell(1, 6, c.column).fg, c.fg) << c.column;
-        EXPECT_EQ(run.cell(1, 6, c.column).bg, 0) << c.column;
+        EXPECT_EQ(run.cell(Layer::list, 6, c.column).fg, c.fg) << c.column;
+        EXPECT_EQ(run.cell(Layer::list, 6, c.column).bg, 0) << c.column;
     }
     for (int column = 5; column <= 75; ++column)
-        EXPECT_EQ(run.cell(1, 11, column).fg * 8 + run.cell(1, 11, column).bg, 15 * 8 + 3)
+        EXPECT_EQ(run.cell(Layer::list, 11, column).fg * 8 + run.cell(Layer::list, 11, column).bg,
+                  15 * 8 + 3)
             << "bar at " << column;
-    EXPECT_EQ(run.cell(1, 11, 4).ch, 179) << "the frame is untouched";
-    EXPECT_EQ(run.cell(1, 11, 76).ch, 179);
+    EXPECT_EQ(run.cell(Layer::list, 11, 4).ch, 179) << "the frame is untouched";
+    EXPECT_EQ(run.cell(Layer::list, 11, 76).ch, 179);
 }
 
 TEST(MessageList, TheConferenceNameIsCentredOnRowOne) {
@@ -255,10 +258,10 @@ TEST(MessageList, TheConferenceNameIsCentredOnRowOne) {
         run.start(baseOf(messages(1), c.name));
         std::string want(80, ' ');
         want.replace(static_cast<std::size_t>(c.column - 1), c.name.size(), c.name);
-        EXPECT_EQ(run.text(1, 1), want) << c.name;
-        EXPECT_EQ(run.cell(1, 1, 1), (Cell{' ', 0, 0, false}));
+        EXPECT_EQ(run.text(Layer::list, 1), want) << c.name;
+        EXPECT_EQ(run.cell(Layer::list, 1, 1), (Cell{' ', 0, 0, false}));
         if (!c.name.empty()) {
-            EXPECT_EQ(run.cell(1, 1, c.column),
+            EXPECT_EQ(run.cell(Layer::list, 1, c.column),
                       (Cell{static_cast<std::uint8_t>(c.name[0]), 15, 0, false}));
         }
     }
@@ -267,32 +270,33 @@ TEST(MessageList, TheConferenceNameIsCentredOnRowOne) {
 TEST(MessageList, CountersShowTheirLeadingZerosDark) {
     ListRun run("conference-with-20-messages");
     run.start(baseOf(messages(20)), numberOf(12));
-    EXPECT_EQ(run.text(1, 2, 40, 45), "000012");
-    EXPECT_EQ(run.text(1, 2, 50, 55), "000020");
+    EXPECT_EQ(run.text(Layer::list, 2, 40, 45), "000012");
+    EXPECT_EQ(run.text(Layer::list, 2, 50, 55), "000020");
     for (int column : {40, 41, 42, 43, 50, 51, 52, 53})
-        EXPECT_EQ(run.cell(1, 2, column), (Cell{'0', 0, 1, false})) << column;
-    EXPECT_EQ(run.cell(1, 2, 44), (Cell{'1', 11, 1, false}));
-    EXPECT_EQ(run.cell(1, 2, 55), (Cell{'0', 11, 1, false}));
-    EXPECT_EQ(run.cell(1, 2, 54), (Cell{'2', 11, 1, false}));
+        EXPECT_EQ(run.cell(Layer::list, 2, column), (Cell{'0', 0, 1, false})) << column;
+    EXPECT_EQ(run.cell(Layer::list, 2, 44), (Cell{'1', 11, 1, false}));
+    EXPECT_EQ(run.cell(Layer::list, 2, 55), (Cell{'0', 11, 1, false}));
+    EXPECT_EQ(run.cell(Layer::list, 2, 54), (Cell{'2', 11, 1, false}));
 }
 
 TEST(MessageList, SpaceMarksInTheBarsColoursAndMarksOutliveThePage) {
     ListRun run("conference-with-20-messages");
     run.backend.press(space);
     run.backend.then([&] {
-        EXPECT_EQ(run.cell(1, 6, 5), (Cell{16, 15, 3, false})) << "drawn in the bar's colours";
+        EXPECT_EQ(run.cell(Layer::list, 6, 5), (Cell{16, 15, 3, false}))
+            << "drawn in the bar's colours";
         EXPECT_EQ(run.barRow(), 6) << "marking never moves the bar";
-        EXPECT_EQ(run.text(1, 2, 40, 45), "000001");
+        EXPECT_EQ(run.text(Layer::list, 2, 40, 45), "000001");
     });
     run.backend.press({keyDown, keyEnd, space});
     run.backend.then([&] {
-        EXPECT_EQ(run.cell(1, 10, 5), (Cell{16, 15, 3, false})) << "on the last message";
+        EXPECT_EQ(run.cell(Layer::list, 10, 5), (Cell{16, 15, 3, false})) << "on the last message";
         EXPECT_EQ(run.barRow(), 10);
     });
     run.backend.press({keyDown, keyDown, space, space}); // twice: unmarked again
     run.start(baseOf(messages(20)));
-    EXPECT_EQ(run.cell(1, 6, 5), (Cell{16, 14, 0, false})) << "record 1 kept its mark";
-    EXPECT_EQ(run.cell(1, 7, 5), (Cell{' ', 15, 3, false})) << "record 2 unmarked";
+    EXPECT_EQ(run.cell(Layer::list, 6, 5), (Cell{16, 14, 0, false})) << "record 1 kept its mark";
+    EXPECT_EQ(run.cell(Layer::list, 7, 5), (Cell{' ', 15, 3, false})) << "record 2 unmarked";
     EXPECT_EQ(run.barRow(), 7);
 }
 
@@ -301,19 +305,19 @@ TEST(MessageList, AltCClearsTheMarksOfEveryPage) {
     run.backend.press({space, keyDown, keyDown, space, keyPgDn, space, keyAltC});
     run.backend.then([&] {
         for (int row = 6; row <= 20; ++row)
-            EXPECT_EQ(run.cell(1, row, 5).ch, ' ') << row;
-        EXPECT_EQ(run.cell(1, 8, 5), (Cell{' ', 0, 3, false})) << "the bar stays whole";
-        EXPECT_EQ(run.cell(1, 9, 5), (Cell{' ', 3, 0, false}));
+            EXPECT_EQ(run.cell(Layer::list, row, 5).ch, ' ') << row;
+        EXPECT_EQ(run.cell(Layer::list, 8, 5), (Cell{' ', 0, 3, false})) << "the bar stays whole";
+        EXPECT_EQ(run.cell(Layer::list, 9, 5), (Cell{' ', 3, 0, false}));
     });
     run.backend.press(keyPgUp);
     run.backend.then([&] {
-        EXPECT_EQ(run.cell(1, 6, 5).ch, ' ');
-        EXPECT_EQ(run.cell(1, 8, 5).ch, ' ');
+        EXPECT_EQ(run.cell(Layer::list, 6, 5).ch, ' ');
+        EXPECT_EQ(run.cell(Layer::list, 8, 5).ch, ' ');
     });
     run.backend.press(keyAltR);
     run.start(baseOf(messages(20)));
     EXPECT_EQ(run.backend.bells, 1) << "nothing is left to read";
-    EXPECT_EQ(run.console.activePage, 1);
+    EXPECT_EQ(run.shownLayer(), Layer::list);
 }
 
 TEST(MessageList, MarksAndReadMarksAreGoneAfterLeavingAndEnteringAgain) {
@@ -322,10 +326,10 @@ TEST(MessageList, MarksAndReadMarksAreGoneAfterLeavingAndEnteringAgain) {
     run.start(baseOf(messages(20)));
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.next, NextScreen::conferenceList);
-    EXPECT_EQ(run.console.activePage, 0);
+    EXPECT_EQ(run.shownLayer(), Layer::background);
     run.enter();
-    EXPECT_EQ(run.cell(1, 6, 5).ch, ' ') << "a fresh entry has no marks";
-    EXPECT_EQ(run.cell(1, 6, 6).ch, ' ');
+    EXPECT_EQ(run.cell(Layer::list, 6, 5).ch, ' ') << "a fresh entry has no marks";
+    EXPECT_EQ(run.cell(Layer::list, 6, 6).ch, ' ');
 }
 
 // Moving past either end in the reader leaves the conference: the background is shown for the
@@ -340,14 +344,14 @@ TEST(MessageList, TheReaderMovingPastEitherEndLeavesTheConference) {
         run.start(baseOf(messages(20)));
         ASSERT_TRUE(run.ended);
         EXPECT_EQ(run.next, NextScreen::conferenceList);
-        EXPECT_EQ(run.console.activePage, 0);
+        EXPECT_EQ(run.shownLayer(), Layer::background);
         run.enter();
-        EXPECT_EQ(run.cell(1, 6, 5).ch, ' ') << "the mark is gone";
-        EXPECT_EQ(run.cell(1, 6, 6).ch, ' ') << "and so is the read mark";
+        EXPECT_EQ(run.cell(Layer::list, 6, 5).ch, ' ') << "the mark is gone";
+        EXPECT_EQ(run.cell(Layer::list, 6, 6).ch, ' ') << "and so is the read mark";
     }
 }
 
-// The reader opens on page 2 on the record asked for; its Esc brings the list back on that
+// The reader opens on its layer on the record asked for; its Esc brings the list back on that
 // message.
 TEST(MessageList, EnterAltRAndAltGOpenTheReaderOnTheRightRecord) {
     std::vector<MessageSpec> list = messages(40);
@@ -398,30 +402,31 @@ TEST(MessageList, EnterAltRAndAltGOpenTheReaderOnTheRightRecord) {
             run.backend.press(key);
         bool readerOpened = false;
         run.backend.then([&] {
-            // Either the reader waits on page 2, or the list waits on page 1.
-            readerOpened = run.console.activePage == 2 && run.text(2, 1, 1, 8) == "Area   :";
+            // Either the reader waits on its layer, or the list waits on its own.
+            readerOpened =
+                run.shownLayer() == Layer::reader && run.text(Layer::reader, 1, 1, 8) == "Area   :";
         });
         if (c.opensReader) run.backend.press(keyEsc); // back from the reader to the list
         run.start(baseOf(list));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readerOpened, c.opensReader);
         EXPECT_EQ(run.backend.bells, c.bells);
-        EXPECT_EQ(run.console.activePage, 1);
+        EXPECT_EQ(run.shownLayer(), Layer::list);
         int page = (c.wantRecord - 1) / 15 + 1;
         EXPECT_EQ(run.barRow(), 5 + c.wantRecord - (page - 1) * 15);
         char counter[8];
         std::snprintf(counter, sizeof counter, "%06d", c.wantRecord);
-        EXPECT_EQ(run.text(1, 2, 40, 45), counter);
+        EXPECT_EQ(run.text(Layer::list, 2, 40, 45), counter);
     }
 }
 
 TEST(MessageList, HelpWindowShowsTheKeysAndLeavesTheListUnchanged) {
     ListRun run("conference-with-3-messages");
     Page before;
-    run.backend.then([&] { before = run.console.pages[1]; });
+    run.backend.then([&] { before = run.page(Layer::list); });
     run.backend.press(keyF1);
     run.backend.then([&] {
-        ASSERT_EQ(run.console.activePage, 2);
+        ASSERT_EQ(run.shownLayer(), Layer::reader);
         const char* inside[] = {
             "MOVEMENTS",
             "(  \x18  ) Scroll up the list",
@@ -443,20 +448,22 @@ TEST(MessageList, HelpWindowShowsTheKeysAndLeavesTheListUnchanged) {
             "\xda" + std::string(15, '\xc4') + " Help " + std::string(16, '\xc4') + "\xbf";
         std::string bottom =
             "\xc0" + std::string(11, '\xc4') + " Press any key " + std::string(11, '\xc4') + "\xd9";
-        EXPECT_EQ(run.text(2, 5, 21, 59), top);
+        EXPECT_EQ(run.text(Layer::reader, 5, 21, 59), top);
         for (int row = 6; row <= 20; ++row)
-            EXPECT_EQ(run.text(2, row, 21, 59), "\xb3 " + pad(inside[row - 6], 36) + "\xb3") << row;
-        EXPECT_EQ(run.text(2, 21, 21, 59), bottom);
-        EXPECT_EQ(run.cell(2, 5, 37), (Cell{' ', 4, 7, false}));
-        EXPECT_EQ(run.cell(2, 6, 23), (Cell{'M', 14, 4, false}));
-        EXPECT_EQ(run.cell(2, 7, 23), (Cell{'(', 15, 4, false}));
-        EXPECT_EQ(run.cell(2, 7, 31), (Cell{'S', 11, 4, false}));
-        EXPECT_EQ(run.cell(2, 22, 30), (Cell{178, 8, 0, false})) << "shadow";
+            EXPECT_EQ(run.text(Layer::reader, row, 21, 59),
+                      "\xb3 " + pad(inside[row - 6], 36) + "\xb3")
+                << row;
+        EXPECT_EQ(run.text(Layer::reader, 21, 21, 59), bottom);
+        EXPECT_EQ(run.cell(Layer::reader, 5, 37), (Cell{' ', 4, 7, false}));
+        EXPECT_EQ(run.cell(Layer::reader, 6, 23), (Cell{'M', 14, 4, false}));
+        EXPECT_EQ(run.cell(Layer::reader, 7, 23), (Cell{'(', 15, 4, false}));
+        EXPECT_EQ(run.cell(Layer::reader, 7, 31), (Cell{'S', 11, 4, false}));
+        EXPECT_EQ(run.cell(Layer::reader, 22, 30), (Cell{178, 8, 0, false})) << "shadow";
     });
     run.backend.press(plainKey('x'));
     run.backend.then([&] {
-        EXPECT_EQ(run.console.activePage, 1);
-        Page after = run.console.pages[1];
+        EXPECT_EQ(run.shownLayer(), Layer::list);
+        Page after = run.page(Layer::list);
         for (int column = 73; column <= 80; ++column)
             after.at(25, column) = before.at(25, column);
         EXPECT_EQ(after, before);
@@ -468,13 +475,13 @@ TEST(MessageList, HelpWindowShowsTheKeysAndLeavesTheListUnchanged) {
 TEST(MessageList, KeysWithoutAMeaningAndTheShellLeaveTheListAsItWas) {
     ListRun run("conference-with-3-messages");
     Page before;
-    run.backend.then([&] { before = run.console.pages[1]; });
+    run.backend.then([&] { before = run.page(Layer::list); });
     run.backend.press({plainKey('a'), plainKey('\t'), extendedKey(60), keyAltS, keyLeft, keyAltD});
     run.start(baseOf(messages(3)));
     ASSERT_EQ(run.backend.shells.size(), 1u);
     EXPECT_EQ(run.backend.bells, 0);
-    EXPECT_EQ(run.console.activePage, 1);
-    Page after = run.console.pages[1];
+    EXPECT_EQ(run.shownLayer(), Layer::list);
+    Page after = run.page(Layer::list);
     for (int column = 73; column <= 80; ++column)
         after.at(25, column) = before.at(25, column);
     EXPECT_EQ(after, before);
@@ -499,8 +506,9 @@ TEST(MessageList, TheLoadingNoticeReachesTheTerminalBeforeTheList) {
     EXPECT_EQ(notice.at(14, 30), (Cell{' ', 8, 0, false})) << "shadow over the list's window";
     EXPECT_EQ(row(5, 6, 13), " Number ") << "over the laid-out list";
     EXPECT_EQ(row(6, 5, 12), std::string(8, ' ')) << "before any row is drawn";
-    EXPECT_EQ(run.console.activePage, 1);
-    EXPECT_EQ(run.text(1, 12, 27, 52).find("Loading"), std::string::npos) << "gone with page 2";
+    EXPECT_EQ(run.shownLayer(), Layer::list);
+    EXPECT_EQ(run.text(Layer::list, 12, 27, 52).find("Loading"), std::string::npos)
+        << "gone with the layer over the list";
     EXPECT_EQ(run.backend.polls, 0) << "a short load reads no key";
 }
 
@@ -513,7 +521,7 @@ TEST(MessageList, ADownWithinThePageSendsOnlyTheTwoRowsAndTheCounter) {
     run.backend.then([&] { writeBase(baseOf(changed), run.board.path); });
     run.backend.press({keyDown, keyUp});
     run.start(baseOf(messages(20)), numberOf(4));
-    EXPECT_EQ(run.text(1, 9, 56, 64), "Subject 4") << "no record was read again";
+    EXPECT_EQ(run.text(Layer::list, 9, 56, 64), "Subject 4") << "no record was read again";
     // presentedPages: ..., the page before Down, the page after Down, the page after Up.
     const std::vector<Page>& pages = run.backend.presentedPages;
     ASSERT_GE(pages.size(), 3u);
@@ -552,7 +560,7 @@ TEST(MessageList, EscLeavesTheConferenceAndTheLastReadFileAsTheyWere) {
     run.enter(1, numberOf(3));
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.next, NextScreen::conferenceList);
-    EXPECT_EQ(run.console.activePage, 0);
+    EXPECT_EQ(run.shownLayer(), Layer::background);
     EXPECT_EQ(run.board.read("USERS.SPM"), usersBefore);
     EXPECT_EQ(std::filesystem::last_write_time(run.board.path / "USERS.SPM"), modifiedBefore);
     EXPECT_EQ(openFiles(), filesBefore) << "the header file is closed";
@@ -573,17 +581,18 @@ TEST(MessageList, AHeaderFileFoundEmptyOnEntryShowsTheEmptyNotice) {
     };
     for (const Case& c : cases) {
         ListRun run("header-file-emptied");
-        // The conference list leaves its page 1 as it stood and shows page 0.
+        // The conference list leaves the list layer as it stood and shows the background.
         layOver(run.console, Layer::background);
         writeText(run.console, 8, 10, "the conference list", 15, 0);
         showLayer(run.console, Layer::background);
-        Page conferenceList = run.console.pages[1];
+        Page conferenceList = run.page(Layer::list);
         run.backend.then([&] {
-            EXPECT_EQ(run.console.activePage, 2) << c.name;
-            EXPECT_EQ(run.text(2, 12, 25, 55), "\xb3 This message area is empty! \xb3") << c.name;
-            EXPECT_EQ(run.text(2, 14, 33, 47), " Press any key ") << c.name;
-            EXPECT_EQ(run.cell(2, 12, 27), (Cell{'T', 15, 4, false})) << c.name;
-            EXPECT_EQ(run.text(2, 8, 10, 28), "the conference list") << c.name;
+            EXPECT_EQ(run.shownLayer(), Layer::reader) << c.name;
+            EXPECT_EQ(run.text(Layer::reader, 12, 25, 55), "\xb3 This message area is empty! \xb3")
+                << c.name;
+            EXPECT_EQ(run.text(Layer::reader, 14, 33, 47), " Press any key ") << c.name;
+            EXPECT_EQ(run.cell(Layer::reader, 12, 27), (Cell{'T', 15, 4, false})) << c.name;
+            EXPECT_EQ(run.text(Layer::reader, 8, 10, 28), "the conference list") << c.name;
         });
         run.backend.press(plainKey('x'));
         run.start(BaseSpec{.conferences = {c.conference}}, 0);
@@ -591,8 +600,8 @@ TEST(MessageList, AHeaderFileFoundEmptyOnEntryShowsTheEmptyNotice) {
         ASSERT_TRUE(run.ended);
         EXPECT_EQ(run.next, NextScreen::conferenceList);
         EXPECT_EQ(run.backend.bells, 1);
-        EXPECT_EQ(run.console.activePage, 1);
-        EXPECT_EQ(run.console.pages[1], conferenceList) << "the list was never laid out";
+        EXPECT_EQ(run.shownLayer(), Layer::list);
+        EXPECT_EQ(run.page(Layer::list), conferenceList) << "the list was never laid out";
     }
 }
 
@@ -605,14 +614,14 @@ TEST(MessageList, ALongLoadShowsItsProgressAndCanBeLeftWithEsc) {
     run.start(baseOf(messages(3000)));
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.next, NextScreen::conferenceList);
-    EXPECT_EQ(run.console.activePage, 0);
-    const std::vector<Page>& pages = run.backend.presentedPages;
-    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(run.shownLayer(), Layer::background);
+    const std::vector<Page>& presented = run.backend.presentedPages;
+    ASSERT_GE(presented.size(), 2u);
     std::string bottom;
     for (int column = 25; column <= 54; ++column)
-        bottom += static_cast<char>(pages[1].at(13, column).ch);
+        bottom += static_cast<char>(presented[1].at(13, column).ch);
     EXPECT_EQ(bottom, "\xc0\xc4\xc4 34% loaded, Esc stops \xc4\xc4\xc4\xd9");
-    for (const Page& page : pages)
+    for (const Page& page : presented)
         EXPECT_EQ(page.at(6, 12).ch, ' ') << "no list was drawn";
 }
 
@@ -623,7 +632,7 @@ TEST(MessageList, KeysTypedDuringALongLoadReachTheList) {
     run.start(baseOf(messages(3000)));
     EXPECT_FALSE(run.ended);
     EXPECT_GT(run.backend.polls, 0);
-    EXPECT_EQ(run.text(1, 2, 40, 55), "002999 of 003000");
+    EXPECT_EQ(run.text(Layer::list, 2, 40, 55), "002999 of 003000");
     EXPECT_EQ(run.barRow(), 19);
 }
 
@@ -647,18 +656,18 @@ TEST(MessageList, ConferencesOfMoreThan32767MessagesWork) {
     ListRun run("conference-with-40000-messages");
     run.backend.press({keyEnd, keyUp});
     run.backend.then([&] {
-        EXPECT_EQ(run.text(1, 2, 40, 55), "039999 of 040000");
-        EXPECT_EQ(run.text(1, 14, 7, 12), " 40099");
+        EXPECT_EQ(run.text(Layer::list, 2, 40, 55), "039999 of 040000");
+        EXPECT_EQ(run.text(Layer::list, 14, 7, 12), " 40099");
         EXPECT_EQ(run.barRow(), 14);
     });
     run.backend.press({keyDown, keyDown});
-    run.backend.then([&] { EXPECT_EQ(run.text(1, 2, 40, 45), "000001"); });
+    run.backend.then([&] { EXPECT_EQ(run.text(Layer::list, 2, 40, 45), "000001"); });
     run.backend.press(keyAltG);
     run.backend.type("32868"); // record 32768
     run.backend.press({keyEnter, keyEsc});
     run.start(baseOf(list), numberOf(32800));
-    EXPECT_EQ(run.text(1, 2, 40, 45), "032768");
-    EXPECT_EQ(run.text(1, 6 + (32768 - 1) % 15, 7, 12), " 32868");
+    EXPECT_EQ(run.text(Layer::list, 2, 40, 45), "032768");
+    EXPECT_EQ(run.text(Layer::list, 6 + (32768 - 1) % 15, 7, 12), " 32868");
 }
 
 // The board purges messages while a long load runs: the count taken at open stays, and the
@@ -693,7 +702,7 @@ TEST(MessageList, AHeaderFileCutShortDuringTheLoadKeepsItsCount) {
             run.backend.press(key);
         run.start(baseOf(messages(3000)), c.startNumber);
         EXPECT_FALSE(run.ended) << c.name;
-        EXPECT_EQ(run.text(1, 2, 40, 55), c.counters) << c.name;
-        EXPECT_EQ(run.text(1, 20, 5, 75), c.lastRow) << c.name;
+        EXPECT_EQ(run.text(Layer::list, 2, 40, 55), c.counters) << c.name;
+        EXPECT_EQ(run.text(Layer::list, 20, 5, 75), c.lastRow) << c.name;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The reader on the headless backend over a base built for the test, entered as the message list
 // enters it: the conference's header file open, its index filled from the records with no marks,
-// the list's screen on page 1 copied to page 2 and shown.
+// the list's screen on the list layer copied to the reader layer and shown.
 #include <optional>
 #include <string>
 

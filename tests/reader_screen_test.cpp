@@ -56,7 +56,7 @@ TEST(ReaderScreen, DrawsTheHeaderBoxSeparatorAndFirstPage) {
         EXPECT_EQ(r.shownText(row), std::string(80, ' ')) << "row " << row;
     EXPECT_EQ(r.shownText(24, 33, 47), "\xb4 F1 for help \xc3");
     EXPECT_EQ(r.shownText(25, 1, 8), "12/22/26");
-    EXPECT_EQ(r.console.activePage, 2);
+    EXPECT_EQ(r.shownLayer(), Layer::reader);
 
     struct CellColour {
         int row, column, fg;
@@ -65,7 +65,7 @@ TEST(ReaderScreen, DrawsTheHeaderBoxSeparatorAndFirstPage) {
         {8, 67, 1}, {7, 10, 14}, {7, 18, 7}, {7, 27, 14}, {9, 1, 15},  {10, 1, 11},
     };
     for (const CellColour& c : colours)
-        EXPECT_EQ(r.cell(2, c.row, c.column).fg, c.fg) << c.row << "," << c.column;
+        EXPECT_EQ(r.cell(Layer::reader, c.row, c.column).fg, c.fg) << c.row << "," << c.column;
 }
 
 TEST(ReaderScreen, CutsTheHeaderValuesAndLetLongOnesRunOverTheBar) {

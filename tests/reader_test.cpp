@@ -159,7 +159,7 @@ TEST(ReaderExits, EscPutsTheListOnTheMessageLastShown) {
     EXPECT_EQ(r.conference.position.page, 3);
     EXPECT_EQ(r.conference.position.row, 9);
     EXPECT_EQ(currentIndex(r.conference.position), 39);
-    EXPECT_EQ(r.console.activePage, 1);
+    EXPECT_EQ(r.shownLayer(), Layer::list);
     EXPECT_EQ(r.shownText(1, 1, 16), listMarker);
     // The list goes on with its file and its index, read marks included.
     EXPECT_GE(r.conference.headers.file.descriptor, 0);
@@ -182,7 +182,7 @@ TEST(ReaderExits, MovingPastEitherEndAnswersTheReadingsWayOut) {
                 Reading{r.conference, r.state.highestRead, 3, NextScreen::redraw, pastEnd});
         });
         EXPECT_EQ(r.exit, pastEnd);
-        EXPECT_EQ(r.console.activePage, 1);
+        EXPECT_EQ(r.shownLayer(), Layer::list);
         EXPECT_EQ(r.shownText(1, 1, 16), listMarker);
         EXPECT_EQ(currentIndex(r.conference.position), 3);
     }
@@ -222,11 +222,11 @@ TEST(ReaderSearch, ABeepLeavesTheScreenAsItWas) {
     ReaderRun r("subjects", baseOf(conferenceOfSubjects({"One", "Two"})));
     Page before;
     r.backend.press(keyPgDn);
-    r.backend.then([&] { before = r.console.pages[2]; });
+    r.backend.then([&] { before = r.page(Layer::reader); });
     r.backend.press({"+", ">", "<", "-"});
     r.read(1);
     EXPECT_EQ(r.backend.bells, 4);
-    EXPECT_EQ(r.console.pages[2], before);
+    EXPECT_EQ(r.page(Layer::reader), before);
 }
 
 TEST(ReaderSearch, GreaterAndLessFollowTheMarks) {
@@ -285,13 +285,14 @@ TEST(ReaderGoto, AltGOpensTheFirstMessageOfTheNumberTyped) {
         bool promptShown = false;
         r.backend.press(keyAltG);
         r.backend.then([&] {
-            promptShown = r.console.activePage == 3 && r.shownText(13, 23, 37) == "Message Number:";
+            promptShown = r.shownLayer() == Layer::readerOverlay &&
+                          r.shownText(13, 23, 37) == "Message Number:";
         });
         r.backend.type(c.typed);
         r.backend.press(c.closing);
         r.read(1);
         EXPECT_TRUE(promptShown);
-        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.shownLayer(), Layer::reader);
         EXPECT_FALSE(r.console.cursor.visible);
         EXPECT_EQ(shownNumber(r), c.number);
         int positionColumn = 10 + static_cast<int>(c.number.size()) + 2;
@@ -324,16 +325,16 @@ TEST(ReaderHelp, F1ShowsTheKeysAndAnyKeyClosesIt) {
     Page reader;
     std::vector<std::string> rows;
     r.backend.press(keyPgDn);
-    r.backend.then([&] { reader = r.console.pages[2]; });
+    r.backend.then([&] { reader = r.page(Layer::reader); });
     r.backend.press(keyF1);
     r.backend.then([&] {
         for (int row = 3; row <= 21; ++row)
             rows.push_back(r.shownText(row, 5, 75));
-        EXPECT_EQ(r.console.activePage, 3);
-        EXPECT_EQ(r.cell(3, 5, 12).fg, 15);
-        EXPECT_EQ(r.cell(3, 5, 15).fg, 11);
-        EXPECT_EQ(r.cell(3, 4, 7).fg, 14);
-        EXPECT_EQ(r.cell(3, 3, 31).fg, 4);
+        EXPECT_EQ(r.shownLayer(), Layer::readerOverlay);
+        EXPECT_EQ(r.cell(Layer::readerOverlay, 5, 12).fg, 15);
+        EXPECT_EQ(r.cell(Layer::readerOverlay, 5, 15).fg, 11);
+        EXPECT_EQ(r.cell(Layer::readerOverlay, 4, 7).fg, 14);
+        EXPECT_EQ(r.cell(Layer::readerOverlay, 3, 31).fg, 4);
     });
     r.backend.press(keyEsc); // only closes the window
     r.read(1);
@@ -365,19 +366,19 @@ TEST(ReaderHelp, F1ShowsTheKeysAndAnyKeyClosesIt) {
     };
     EXPECT_EQ(rows, expected);
     EXPECT_FALSE(r.exit.has_value());
-    EXPECT_EQ(r.console.activePage, 2);
-    EXPECT_EQ(r.console.pages[2], reader);
+    EXPECT_EQ(r.shownLayer(), Layer::reader);
+    EXPECT_EQ(r.page(Layer::reader), reader);
 }
 
 TEST(ReaderShell, AltDRunsTheShellOnPageThreeAndComesBack) {
     ReaderRun r("messages-of-lines", baseOf(conferenceOfLineCounts({20, 1})));
     Page reader;
-    r.backend.then([&] { reader = r.console.pages[2]; });
+    r.backend.then([&] { reader = r.page(Layer::reader); });
     r.backend.press(keyAltD);
     r.read(1);
     ASSERT_EQ(r.backend.shells.size(), 1u);
-    EXPECT_EQ(r.console.activePage, 2);
-    EXPECT_EQ(r.console.pages[2], reader);
+    EXPECT_EQ(r.shownLayer(), Layer::reader);
+    EXPECT_EQ(r.page(Layer::reader), reader);
     std::string hint = "Type EXIT to return to VeyOfflineMessageReader";
     std::string top;
     for (int column = 1; column <= static_cast<int>(hint.size()); ++column)

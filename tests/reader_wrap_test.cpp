@@ -96,12 +96,13 @@ TEST(ReaderWrap, PagesCountRowsAndTheToggleKeepsTheTopLineOnScreen) {
 TEST(ReaderWrap, TheToggleRedrawsOnlyTheTextAndTheLastPageEndsOnItsLastRow) {
     ReaderRun r("twenty-lines-of-two-rows", baseOf(twentyLongLines()));
     Page before;
-    r.backend.then([&] { before = r.console.pages[2]; });
+    r.backend.then([&] { before = r.page(Layer::reader); });
     r.backend.press({wrapKey, keyPgDn, keyPgDn});
     r.read(1);
     for (int row = 1; row <= 8; ++row)
         for (int column = 1; column <= screenColumns; ++column)
-            ASSERT_EQ(r.cell(2, row, column), before.at(row, column)) << row << "," << column;
+            ASSERT_EQ(r.cell(Layer::reader, row, column), before.at(row, column))
+                << row << "," << column;
     EXPECT_EQ(r.shownText(18), "R20" + repeated(17, 'b') + repeated(60, ' '));
     EXPECT_EQ(r.shownText(19), repeated(80, ' '));
     EXPECT_EQ(r.shownText(23), repeated(80, ' '));
@@ -130,8 +131,8 @@ TEST(ReaderWrap, EveryRowOfAQuotedLineHasItsColour) {
         r.read(1);
         for (std::size_t i = 0; i < c.colours.size(); ++i) {
             int row = 9 + static_cast<int>(i);
-            EXPECT_EQ(r.cell(2, row, 1).fg, c.colours[i]) << "row " << row;
-            EXPECT_EQ(r.cell(2, row, 5).fg, c.colours[i]) << "row " << row;
+            EXPECT_EQ(r.cell(Layer::reader, row, 1).fg, c.colours[i]) << "row " << row;
+            EXPECT_EQ(r.cell(Layer::reader, row, 5).fg, c.colours[i]) << "row " << row;
         }
         EXPECT_EQ(r.shownText(10, 1, 2), c.keys.empty() ? "pp" : "qq");
     }

@@ -144,15 +144,15 @@ TEST(SaveMarked, LeavesTheListAsItWasAndWithoutAMarkOnlyBeeps) {
         bool boxShown = false;
         for (const Key& key : c.before)
             l.backend.press(key);
-        l.backend.then([&] { before = l.console.pages[1]; });
+        l.backend.then([&] { before = l.page(Layer::list); });
         l.backend.press(saveKey);
         l.backend.then([&] { boxShown = l.shownText(13, 27, 35) == "Filename:"; });
         if (c.boxShown) l.backend.press(keyEnter);
         l.enter();
         EXPECT_EQ(l.backend.bells, c.bells);
         EXPECT_EQ(boxShown, c.boxShown);
-        EXPECT_EQ(l.console.activePage, 1);
-        Page after = l.console.pages[1];
+        EXPECT_EQ(l.shownLayer(), Layer::list);
+        Page after = l.page(Layer::list);
         for (int column = 73; column <= 80; ++column) // the clock
             after.at(25, column) = before.at(25, column);
         EXPECT_EQ(after, before);
@@ -184,7 +184,7 @@ TEST(SaveMarked, AFailedSaveShowsTheReadersNoticeAndLeavesNoFile) {
         std::string expectedNotice = "The message could not be saved to " + c.typed + ".OMR";
         EXPECT_EQ(notice.substr(0, expectedNotice.size()), expectedNotice);
         EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason);
-        EXPECT_EQ(l.console.activePage, 1);
+        EXPECT_EQ(l.shownLayer(), Layer::list);
         EXPECT_EQ(l.board.names(), boardFiles());
     }
 }
@@ -229,7 +229,7 @@ TEST(SaveMarked, AWriteThatFailsPartWayLeavesNothing) {
         l.backend.then([&] { reason = l.shownText(12, 12, 25); });
         l.backend.press(keyEsc);
         l.enter();
-        _exit(reason == "File too large" && l.console.activePage == 1 ? 0 : 1);
+        _exit(reason == "File too large" && l.shownLayer() == Layer::list ? 0 : 1);
     };
     EXPECT_EXIT(saveUnderTheLimit(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(l.board.names(), withFiles({"OLD.OMR"}));
@@ -257,6 +257,6 @@ TEST(SaveMarked, StoppingALongTextStopsTheSave) {
     l.backend.press(keyEsc);
     l.enter();
     EXPECT_TRUE(noticeShown);
-    EXPECT_EQ(l.console.activePage, 1);
+    EXPECT_EQ(l.shownLayer(), Layer::list);
     EXPECT_EQ(l.board.names(), boardFiles());
 }

@@ -173,19 +173,20 @@ TEST(SaveMessage, TheBoxTakesTheNameAndEitherKeyEndsIt) {
         SaveRun r("message-5-of-120", baseOf(generalChat(messageFive())));
         Page reader;
         bool boxShown = false;
-        r.backend.then([&] { reader = r.console.pages[2]; });
+        r.backend.then([&] { reader = r.page(Layer::reader); });
         r.backend.press(keyAltS);
         r.backend.then([&] {
-            boxShown = r.console.activePage == 3 && r.shownText(13, 27, 35) == "Filename:";
+            boxShown =
+                r.shownLayer() == Layer::readerOverlay && r.shownText(13, 27, 35) == "Filename:";
         });
         r.backend.type(c.typed);
         r.backend.press(c.closing);
         r.read(1);
         EXPECT_TRUE(boxShown);
         EXPECT_FALSE(r.exit.has_value());
-        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.shownLayer(), Layer::reader);
         EXPECT_FALSE(r.console.cursor.visible);
-        EXPECT_EQ(r.console.pages[2], reader);
+        EXPECT_EQ(r.page(Layer::reader), reader);
         std::set<std::string> expected = boardFiles();
         expected.insert(c.created.begin(), c.created.end());
         EXPECT_EQ(r.board.names(), expected);
@@ -235,17 +236,17 @@ TEST(SaveMessage, AFailedSaveIsReportedAndChangesNothing) {
         r.board.write("OLD.OMR", "the earlier save");
         Page reader;
         std::string notice, reason;
-        r.backend.then([&] { reader = r.console.pages[2]; });
+        r.backend.then([&] { reader = r.page(Layer::reader); });
         r.backend.press(keyAltS);
         for (const Key& key : c.typed)
             r.backend.press(key);
         r.backend.press(keyEnter);
         r.backend.then([&] {
-            EXPECT_EQ(r.console.activePage, 3);
+            EXPECT_EQ(r.shownLayer(), Layer::readerOverlay);
             notice = r.shownText(11, 12, 67);
             reason = r.shownText(12, 12, 67);
             EXPECT_EQ(r.shownText(14, 32, 46), " Press any key ");
-            EXPECT_EQ(r.cell(3, 11, 12).bg, 4);
+            EXPECT_EQ(r.cell(Layer::readerOverlay, 11, 12).bg, 4);
         });
         r.backend.press(keyEsc); // only closes the notice
         r.read(1);
@@ -253,8 +254,8 @@ TEST(SaveMessage, AFailedSaveIsReportedAndChangesNothing) {
         EXPECT_EQ(notice.substr(0, expectedNotice.size()), expectedNotice);
         EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason);
         EXPECT_FALSE(r.exit.has_value());
-        EXPECT_EQ(r.console.activePage, 2);
-        EXPECT_EQ(r.console.pages[2], reader);
+        EXPECT_EQ(r.shownLayer(), Layer::reader);
+        EXPECT_EQ(r.page(Layer::reader), reader);
         std::set<std::string> expected = boardFiles();
         expected.insert({"DIR.OMR", "OLD.OMR"});
         EXPECT_EQ(r.board.names(), expected);
@@ -281,7 +282,7 @@ TEST(SaveMessage, NoPermissionLeavesTheEarlierFileAsItWas) {
             r.backend.press(keyEsc);
             r.read(1);
             bool reported = reason == "Permission denied";
-            bool stillReading = !r.exit.has_value() && r.console.activePage == 2;
+            bool stillReading = !r.exit.has_value() && r.shownLayer() == Layer::reader;
             _exit(reported && stillReading ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
@@ -331,13 +332,13 @@ TEST(SaveMessage, AFifoOrADeviceUnderTheNameTakesTheMessageAsItIs) {
         r.backend.type("PIPE");
         r.backend.press(keyEnter);
         r.backend.then([&] {
-            if (r.console.activePage == 3) reason = r.shownText(12, 12, 67);
+            if (r.shownLayer() == Layer::readerOverlay) reason = r.shownText(12, 12, 67);
         });
         if (!c.reason.empty()) r.backend.press(keyEsc);
         r.read(1);
         EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason);
         EXPECT_EQ(reason.empty(), c.reason.empty()) << reason;
-        EXPECT_EQ(r.console.activePage, 2);
+        EXPECT_EQ(r.shownLayer(), Layer::reader);
         if (c.readerHolds) {
             EXPECT_EQ(reader.drain(), headerLines("<PUBLIC> " + crlf) + threeLines + doubleRule);
         }
@@ -374,7 +375,7 @@ TEST(SaveMessage, ALinkIntoTheMessageBaseIsRefused) {
         std::string reason;
         r.save(c.typed);
         r.backend.then([&] {
-            if (r.console.activePage == 3) reason = r.shownText(12, 12, 67);
+            if (r.shownLayer() == Layer::readerOverlay) reason = r.shownText(12, 12, 67);
         });
         if (!c.reason.empty()) r.backend.press(keyEsc);
         r.read(1);

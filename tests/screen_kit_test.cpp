@@ -62,7 +62,7 @@ TEST(DrawWindow, CoversExactlyItsFrameAndShadowCells) {
         drawWindow(h.console, w.fg, w.bg, w.top, w.height, w.left, w.width);
         for (int row = 1; row <= screenRows; ++row) {
             for (int column = 1; column <= screenColumns; ++column) {
-                const Cell& cell = h.cell(0, row, column);
+                const Cell& cell = h.cell(Layer::background, row, column);
                 bool inFrame = row >= w.frameTop && row <= w.frameBottom && column >= w.frameLeft &&
                                column <= w.frameRight;
                 Cell expected{178, 7, 0, false};
@@ -83,15 +83,16 @@ TEST(DrawWindow, OverAnotherWindowTakesItsShadowAndDarkensItsFrame) {
     fillWith(h, 178, 7, 0);
     drawWindow(h.console, 14, 0, 12, 1, 21, 24); // message number prompt, shadow to column 48
     drawWindow(h.console, 15, 0, 11, 3, 17, 46); // closing box over that shadow
-    EXPECT_EQ(h.cell(0, 13, 47), (Cell{' ', 15, 0, false}));
-    EXPECT_EQ(h.cell(0, 15, 23), (Cell{196, 15, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 13, 47), (Cell{' ', 15, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 15, 23), (Cell{196, 15, 0, false}));
 
     drawWindow(h.console, 15, 4, 10, 3, 25, 29); // empty notice: its shadow on the box's frame
-    EXPECT_EQ(h.cell(0, 15, 30), (Cell{196, 8, 0, false}));
-    EXPECT_EQ(h.cell(0, 15, 55), (Cell{196, 8, 0, false}));
-    EXPECT_EQ(h.cell(0, 12, 56), (Cell{' ', 8, 0, false}));
-    EXPECT_EQ(h.cell(0, 11, 30), (Cell{' ', 15, 4, false}));
-    EXPECT_EQ(h.cell(0, 15, 26), (Cell{196, 15, 0, false})) << "left of the shadow stays lit";
+    EXPECT_EQ(h.cell(Layer::background, 15, 30), (Cell{196, 8, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 15, 55), (Cell{196, 8, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 12, 56), (Cell{' ', 8, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 11, 30), (Cell{' ', 15, 4, false}));
+    EXPECT_EQ(h.cell(Layer::background, 15, 26), (Cell{196, 15, 0, false}))
+        << "left of the shadow stays lit";
 }
 
 TEST(RecolourCells, TurnsBlanksIntoABarAndKeepsCharacters) {
@@ -99,23 +100,23 @@ TEST(RecolourCells, TurnsBlanksIntoABarAndKeepsCharacters) {
     writeRepeated(h.console, 6, 1, ' ', 80, 11, 0);
     writeText(h.console, 6, 10, "abc", 11, 0);
     recolourCells(h.console, 6, 6, 75, 15, 3);
-    EXPECT_EQ(h.cell(0, 6, 6), (Cell{' ', 15, 3, false}));
-    EXPECT_EQ(h.cell(0, 6, 75), (Cell{' ', 15, 3, false}));
-    EXPECT_EQ(h.cell(0, 6, 11), (Cell{'b', 15, 3, false}));
-    EXPECT_EQ(h.cell(0, 6, 5), (Cell{' ', 11, 0, false}));
-    EXPECT_EQ(h.cell(0, 6, 76), (Cell{' ', 11, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 6, 6), (Cell{' ', 15, 3, false}));
+    EXPECT_EQ(h.cell(Layer::background, 6, 75), (Cell{' ', 15, 3, false}));
+    EXPECT_EQ(h.cell(Layer::background, 6, 11), (Cell{'b', 15, 3, false}));
+    EXPECT_EQ(h.cell(Layer::background, 6, 5), (Cell{' ', 11, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 6, 76), (Cell{' ', 11, 0, false}));
 }
 
 TEST(StatusLine, DrawsTheHelpTabDateAndTitle) {
     Harness h;
     drawStatusLine(h.console, "12/22/26");
-    EXPECT_EQ(h.text(0, 24, 33, 47), "\xb4 F1 for help \xc3");
-    EXPECT_EQ(h.cell(0, 24, 33), (Cell{180, 1, 0, false}));
-    EXPECT_EQ(h.cell(0, 24, 47), (Cell{195, 1, 0, false}));
-    EXPECT_EQ(h.cell(0, 24, 34), (Cell{' ', 15, 4, false}));
-    EXPECT_EQ(h.text(0, 25, 1, 8), "12/22/26");
-    EXPECT_EQ(h.text(0, 25, 23, 58), " Ondrel Offline Message Reader v2.0 ");
-    EXPECT_EQ(h.cell(0, 25, 58), (Cell{' ', 15, 0, false}));
+    EXPECT_EQ(h.text(Layer::background, 24, 33, 47), "\xb4 F1 for help \xc3");
+    EXPECT_EQ(h.cell(Layer::background, 24, 33), (Cell{180, 1, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 24, 47), (Cell{195, 1, 0, false}));
+    EXPECT_EQ(h.cell(Layer::background, 24, 34), (Cell{' ', 15, 4, false}));
+    EXPECT_EQ(h.text(Layer::background, 25, 1, 8), "12/22/26");
+    EXPECT_EQ(h.text(Layer::background, 25, 23, 58), " Ondrel Offline Message Reader v2.0 ");
+    EXPECT_EQ(h.cell(Layer::background, 25, 58), (Cell{' ', 15, 0, false}));
 }
 
 TEST(Clock, ShowsTwelveHourTimeWithoutMark) {
@@ -132,8 +133,8 @@ TEST(Clock, ShowsTwelveHourTimeWithoutMark) {
         Harness h;
         h.backend.clock = LocalTime{2026, 12, 22, c.hour, c.minute, c.second, 0};
         h.run([&] { waitForKey(h.console); });
-        EXPECT_EQ(h.text(0, 25, 73, 80), c.shown);
-        EXPECT_EQ(h.cell(0, 25, 73).fg, 15);
+        EXPECT_EQ(h.text(Layer::background, 25, 73, 80), c.shown);
+        EXPECT_EQ(h.cell(Layer::background, 25, 73).fg, 15);
     }
 }
 
@@ -166,8 +167,9 @@ TEST(Clock, HourDigitsFollowTheTimeWhileAWaitRuns) {
         h.backend.clock = c.start;
         h.backend.tick(c.tickSeconds);
         h.run([&] { c.anyKey ? waitForAnyKey(h.console) : waitForKey(h.console); });
-        EXPECT_EQ(h.text(0, 25, 73, 80), c.shown);
-        EXPECT_EQ(h.backend.presented, h.console.pages[0]) << "the clock reached the terminal";
+        EXPECT_EQ(h.text(Layer::background, 25, 73, 80), c.shown);
+        EXPECT_EQ(h.backend.presented, h.page(Layer::background))
+            << "the clock reached the terminal";
     }
 }
 
@@ -191,13 +193,13 @@ TEST(KeyWait, OnlyTheStateAtAWaitReachesTheTerminal) {
     h.backend.press(keyEsc);
     h.run([&] { waitForKey(h.console); });
     EXPECT_EQ(h.backend.presents, 1);
-    EXPECT_EQ(h.backend.presented, h.console.pages[1]);
+    EXPECT_EQ(h.backend.presented, h.page(Layer::list));
 }
 
 TEST(Beep, RingsOnceAndLeavesTheScreen) {
     Harness h;
-    Page before = h.console.pages[0];
+    Page before = h.page(Layer::background);
     beep(h.console);
     EXPECT_EQ(h.backend.bells, 1);
-    EXPECT_EQ(h.console.pages[0], before);
+    EXPECT_EQ(h.page(Layer::background), before);
 }

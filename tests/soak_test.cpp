@@ -215,14 +215,16 @@ const std::string title = " Ondrel Offline Message Reader v2.0 ";
 
 void checkScreen(const ProgramRun& p) {
     const Console& console = p.console;
-    if (console.activePage < 0 || console.activePage > 3) throw SoakFailure{"no such page"};
-    if (!(p.backend.presented == console.pages[console.activePage]))
+    if (console.activePage < 0 || console.activePage >= pageCount)
+        throw SoakFailure{"no such page"};
+    if (!(p.backend.presented == activePage(console)))
         throw SoakFailure{"the terminal was not shown the page the program holds"};
     if (console.cursor.visible &&
         (console.cursor.row < 1 || console.cursor.row > screenRows || console.cursor.column < 1 ||
          console.cursor.column > screenColumns))
         throw SoakFailure{"the cursor stands off the screen"};
-    if (console.activePage == 0) throw SoakFailure{"waiting for a key on the bare background"};
+    if (layerShown(console) == Layer::background)
+        throw SoakFailure{"waiting for a key on the bare background"};
     // The shell's page is the one full screen without the status line.
     bool shellPage = p.shownText(1, 1, 9) == "Type EXIT";
     if (!shellPage && (p.shownText(24, 33, 47) != statusTab || p.shownText(25, 23, 58) != title))

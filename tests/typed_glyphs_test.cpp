@@ -2,6 +2,8 @@
 // Esc send (◘ 8, ♪ 13, ← 27): on a screen where typed text means nothing they do nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "key_text.h"
 #include "program_run.h"
 
@@ -34,16 +36,16 @@ TEST(TypedGlyphs, AGlyphOfAKeysCodeIsNoKeyOnTheScreens) {
         for (const Key& key : c.toScreen)
             p.backend.press(key);
         Page before;
-        int activeBefore = -1;
+        std::optional<Layer> shownBefore;
         p.backend.then([&] {
             before = activePage(p.console);
-            activeBefore = p.console.activePage;
+            shownBefore = p.shownLayer();
         });
         for (const Key& key : glyphs)
             p.backend.press(key);
         p.start(board, conferenceOfThree());
         EXPECT_FALSE(p.ended) << "the program ended with status " << p.status;
-        EXPECT_EQ(p.console.activePage, activeBefore);
+        EXPECT_EQ(p.shownLayer(), shownBefore);
         EXPECT_TRUE(activePage(p.console) == before) << "row 1: " << p.shownText(1);
     }
 }
