@@ -100,7 +100,7 @@ TEST(SearchNotice, ASearchInAHugeRangeStopsInsideItOnEscCtrlCSigtermOrAHangUp) {
             EXPECT_EQ(p.status, *c.endStatus);
         } else {
             EXPECT_FALSE(p.ended);
-            EXPECT_EQ(p.console.activePage, 1) << "the notice is gone";
+            EXPECT_EQ(p.shownLayer(), Layer::list) << "the notice is gone";
             EXPECT_EQ(p.shownText(2, 40, 45), "000001") << "the bar stays";
             EXPECT_EQ(p.backend.bells, 0);
         }
@@ -147,7 +147,7 @@ TEST(SearchNotice, EscsTypedDuringABoardSearchAreTakenByTheStopAndTheListStays) 
         noticeShown =
             noticeShown || rowOf(page, 11).find("Searching conference 1") != std::string::npos;
     EXPECT_TRUE(noticeShown);
-    EXPECT_EQ(p.console.activePage, 1);
+    EXPECT_EQ(p.shownLayer(), Layer::list);
     EXPECT_NE(p.shownText(6).find("Huge"), std::string::npos) << p.shownText(6);
 }
 
