@@ -1,5 +1,7 @@
 #include "app/flow.h"
 
+#include <stdexcept>
+
 #include "app/startup.h"
 #include "board/fatal_error.h"
 #include "console/backend.h"
@@ -11,28 +13,39 @@
 
 namespace {
 
-RunState startUp(Console& console, const ReaderConfig& config) {
-    RunState state;
-    state.messageBaseDir = config.messageBaseDir;
-    state.updateLastRead = config.updateLastRead;
-    state.dateText = buildDateText(console.backend->now());
+// What a run carries from screen to screen: the board, set at start-up and only read after, the
+// user's choices of the run, and the conference list's place.
+struct Run {
+    BoardContext board;
+    RunPreferences preferences;
+    ConferenceListPlace conferenceListPlace;
+};
+
+Run startUp(Console& console, const ReaderConfig& config) {
+    Run run;
+    run.board.directory = BoardDirectory(config.messageBaseDir);
+    run.board.updateLastRead = config.updateLastRead;
+    run.board.dateText = buildDateText(console.backend->now());
     showLayer(console, Layer::background);
     setCursorVisible(console, false);
     paintBackground(console);
-    return state;
+    return run;
 }
 
 // Each screen returns where control goes next, so leaving one never nests the next inside it.
-NextScreen runScreen(Console& console, RunState& state, NextScreen screen) {
-    switch (screen) {
-    case NextScreen::conferenceList: return runConferenceList(console, state);
-    case NextScreen::messageList: return runMessageList(console, state);
-    case NextScreen::findResults: return runFindResults(console, state);
-    case NextScreen::stay:
-    case NextScreen::redraw:
-    case NextScreen::exit: break;
+NextScreen runScreen(Console& console, Run& run, const NextScreen& screen) {
+    switch (screen.screen) {
+    case Screen::conferenceList:
+        return runConferenceList(console, run.board, run.preferences, run.conferenceListPlace);
+    case Screen::messageList:
+        return runMessageList(console, run.board, run.preferences, screen.conference);
+    case Screen::findResults: return runFindResults(console, run.board, run.preferences);
+    case Screen::stay:
+    case Screen::redraw:
+    case Screen::exit: break;
     }
-    return NextScreen::exit;
+    // Only a screen that opened another takes stay or redraw; the exit ends the loop first.
+    throw std::logic_error("no screen to run for a stay, a redraw or the exit");
 }
 
 void showClosingBox(Console& console) {
@@ -55,10 +68,10 @@ int endWithFileError(Console& console, const FileError& error) {
 
 int runProgram(Console& console, const ReaderConfig& config) {
     try {
-        RunState state = startUp(console, config);
+        Run run = startUp(console, config);
         NextScreen next = NextScreen::conferenceList;
         while (next != NextScreen::exit)
-            next = runScreen(console, state, next);
+            next = runScreen(console, run, next);
         showClosingBox(console);
         return 0;
     } catch (const FileError& error) {

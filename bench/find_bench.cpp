@@ -28,9 +28,9 @@ double boardSearchSeconds(const fs::path& dir, int conferences, std::size_t& fou
 
 double conferenceSearchSeconds(const fs::path& dir, int count, int& found) {
     auto start = Clock::now();
-    bool stopped = false;
-    found = findInConference(BoardDirectory(dir.string() + "/"), 1, 1, count, SearchOrder::forward,
-                             makeFindText(absentText), goOn, stopped);
+    found = findInConference(BoardDirectory(dir.string() + "/"), 1, 1, count,
+                             SearchDirection::forward, makeFindText(absentText), goOn)
+                .value_or(0);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

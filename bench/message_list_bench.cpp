@@ -43,12 +43,11 @@ void enterConference(const std::string& prefix) {
     HeadlessBackend backend;
     Console console = makeConsole(backend);
     paintBackground(console);
-    RunState state;
-    state.messageBaseDir = prefix;
-    state.conferenceNumber = 1;
-    state.startNumber = state.highestRead = 1000 + messageCount / 2;
+    BoardContext board{BoardDirectory(prefix)};
+    RunPreferences preferences;
     try {
-        runMessageList(console, state);
+        runMessageList(console, board, preferences,
+                       ChosenConference{1, 1000 + messageCount / 2});
     } catch (const ScriptEnded&) {
         return;
     }

@@ -55,11 +55,11 @@ double plainReadSeconds(const fs::path& file) {
 double searchSeconds(const std::string& prefix, const Key& key) {
     HeadlessBackend backend;
     Console console = makeConsole(backend);
-    RunState state;
-    state.messageBaseDir = prefix;
+    BoardContext board{BoardDirectory(prefix)};
+    RunPreferences preferences;
     OpenConference conference;
     conference.index.conferenceNumber = 1;
-    conference.headers = openHeaderFile(state.messageBaseDir, 1);
+    conference.headers = openHeaderFile(board.directory, 1);
     int count = headerCount(conference.headers);
     for (int i = 1; i <= count; ++i)
         conference.index.numbers.push_back(i);
@@ -73,8 +73,7 @@ double searchSeconds(const std::string& prefix, const Key& key) {
     backend.press(key);
     backend.then([&] { end = Clock::now(); });
     backend.press(keyEsc);
-    std::int32_t highestRead = 0;
-    runReader(console, state, Reading{conference, highestRead, 1});
+    runReader(console, board, preferences, Reading{ReadingPlace{&conference, 1}, recordOrder()});
     if (backend.bells != 1) std::fprintf(stderr, "bench: the search found a match\n");
     return std::chrono::duration<double>(end - start).count();
 }

@@ -40,12 +40,12 @@ struct Times {
 Times readerTimes(const std::string& prefix, bool wrapped) {
     HeadlessBackend backend;
     Console console = makeConsole(backend);
-    RunState state;
-    state.messageBaseDir = prefix;
-    state.wrapLongLines = wrapped;
+    BoardContext board{BoardDirectory(prefix)};
+    RunPreferences preferences;
+    preferences.wrapLongLines = wrapped;
     OpenConference conference;
     conference.index.conferenceNumber = 1;
-    conference.headers = openHeaderFile(state.messageBaseDir, 1);
+    conference.headers = openHeaderFile(board.directory, 1);
     conference.index.numbers = {1};
     conference.index.readMarks.assign(1, noMark);
     conference.index.selectMarks.assign(1, noMark);
@@ -58,9 +58,8 @@ Times readerTimes(const std::string& prefix, bool wrapped) {
     backend.press(keyEnd);
     backend.then([&] { reopened = Clock::now(); });
     backend.press(keyEsc);
-    std::int32_t highestRead = 0;
     start = Clock::now();
-    runReader(console, state, Reading{conference, highestRead, 1});
+    runReader(console, board, preferences, Reading{ReadingPlace{&conference, 1}, recordOrder()});
     std::uint8_t continued = wrapped ? 'm' : ' ';
     if (pageOf(console, Layer::reader).at(10, 1).ch != continued)
         std::fprintf(stderr, "bench: the line is not shown as asked\n");

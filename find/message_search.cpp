@@ -122,7 +122,7 @@ struct ConferenceSearch {
     std::vector<TextRange> ranges{};
     std::vector<int> found{}; // of the block, in record order once it is done
     // Only the first record found, in this order, is wanted: ranges past one found are skipped.
-    std::optional<SearchOrder> firstOnly{};
+    std::optional<SearchDirection> firstOnly{};
     SearchProgress shown{};
     std::size_t foundBefore = 0; // in the conferences searched before
     std::int64_t unreported = 0; // bytes read or searched since the caller last heard
@@ -180,7 +180,7 @@ bool rangeHolds(ConferenceSearch& search, std::size_t at) {
 
 bool pastFirstFound(const ConferenceSearch& search, int recordIndex) {
     if (!search.firstOnly || search.found.empty()) return false;
-    bool forward = *search.firstOnly == SearchOrder::forward;
+    bool forward = *search.firstOnly == SearchDirection::forward;
     auto [least, most] = std::minmax_element(search.found.begin(), search.found.end());
     return forward ? recordIndex > *least : recordIndex < *most;
 }
@@ -250,14 +250,14 @@ BoardSearch findInBoard(const BoardDirectory& board, int conferenceCount, const 
     return result;
 }
 
-int findInConference(const BoardDirectory& board, int conferenceNumber, int first, int last,
-                     SearchOrder order, const FindText& find, const SearchProgressFn& progress,
-                     bool& stopped) {
+std::optional<int> findInConference(const BoardDirectory& board, int conferenceNumber, int first,
+                                    int last, SearchDirection order, const FindText& find,
+                                    const SearchProgressFn& progress) {
     ConferenceFiles files = openConferenceFiles(board, conferenceNumber);
     ConferenceSearch search{find, progress, files, TextWindow{files.text, files.textLength}};
     search.firstOnly = order;
     search.shown.conferenceNumber = conferenceNumber;
-    bool forward = order == SearchOrder::forward;
+    bool forward = order == SearchDirection::forward;
     int total = (forward ? last - first : first - last) + 1;
     int found = 0;
     for (int done = 0; done < total && found == 0; done += recordsPerBlock) {
@@ -269,6 +269,6 @@ int findInConference(const BoardDirectory& board, int conferenceNumber, int firs
         else
             report(search);
     }
-    stopped = search.stopped;
-    return stopped ? 0 : found;
+    if (search.stopped) return std::nullopt;
+    return found;
 }

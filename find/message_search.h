@@ -14,6 +14,7 @@
 // record. The files are only read.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "find/find_text.h"
@@ -46,12 +47,13 @@ struct BoardSearch {
 BoardSearch findInBoard(const BoardDirectory& board, int conferenceCount, const FindText& find,
                         const SearchProgressFn& progress);
 
-enum class SearchOrder { forward, backward };
+// Which way a search or a step goes: towards the last record or towards the first.
+enum class SearchDirection { forward, backward };
 
 // The first record, going from `first` to `last` in `order` (first <= last forward, first >=
 // last backward, both from 1 to the header file's records), that holds the text; 0 when none
-// does or when the progress function stopped the search (then `stopped` is set). The work done
-// counts from 0 at `first`.
-int findInConference(const BoardDirectory& board, int conferenceNumber, int first, int last,
-                     SearchOrder order, const FindText& find, const SearchProgressFn& progress,
-                     bool& stopped);
+// does, nothing when the progress function stopped the search. The work done counts from 0 at
+// `first`.
+std::optional<int> findInConference(const BoardDirectory& board, int conferenceNumber, int first,
+                                    int last, SearchDirection order, const FindText& find,
+                                    const SearchProgressFn& progress);

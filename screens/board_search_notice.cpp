@@ -44,7 +44,7 @@ void drawShare(Console& console, int percent) {
 // records name, counted only then, so that a search over soon reads nothing more.
 struct BoardSearchWatch {
     Console& console;
-    const RunState& state;
+    const BoardDirectory& board;
     int conferenceCount;
     LongWork work;
     std::optional<std::int64_t> workInAll{};
@@ -65,8 +65,7 @@ bool BoardSearchWatch::goOn(const SearchProgress& progress) {
         shown = progress;
     }
     if (!workInAll) {
-        workInAll =
-            boardWork(state.messageBaseDir, conferenceCount, [&] { return !stopPressed(); });
+        workInAll = boardWork(board, conferenceCount, [&] { return !stopPressed(); });
         if (!workInAll) return false;
     }
     int percent = percentDone(progress.workDone, *workInAll);
@@ -83,11 +82,11 @@ bool BoardSearchWatch::goOn(const SearchProgress& progress) {
 
 } // namespace
 
-BoardSearch searchBoardUnderNotice(Console& console, const RunState& state, int conferenceCount,
-                                   const FindText& find) {
-    BoardSearchWatch watch{console, state, conferenceCount, startLongWork(console)};
+BoardSearch searchBoardUnderNotice(Console& console, const BoardDirectory& board,
+                                   int conferenceCount, const FindText& find) {
+    BoardSearchWatch watch{console, board, conferenceCount, startLongWork(console)};
     BoardSearch search =
-        findInBoard(state.messageBaseDir, conferenceCount, find,
+        findInBoard(board, conferenceCount, find,
                     [&](const SearchProgress& progress) { return watch.goOn(progress); });
     endLongWork(console, watch.work);
     return search;

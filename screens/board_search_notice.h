@@ -4,7 +4,6 @@
 // found so far, and Esc stops the search there.
 #include "console/page.h"
 #include "find/message_search.h"
-#include "screens/run_state.h"
 
-BoardSearch searchBoardUnderNotice(Console& console, const RunState& state, int conferenceCount,
-                                   const FindText& find);
+BoardSearch searchBoardUnderNotice(Console& console, const BoardDirectory& board,
+                                   int conferenceCount, const FindText& find);

@@ -14,7 +14,7 @@ namespace {
 // message near by long before, and read nothing more for a share no one sees.
 struct SearchWatch {
     Console& console;
-    const RunState& state;
+    const BoardDirectory& board;
     int conferenceNumber;
     int recordCount;
     LongWork work;
@@ -26,7 +26,7 @@ struct SearchWatch {
         partDone = progress.workDone;
         if (!noticeOnceSlow(console, work, "Finding Text", 33)) return true;
         if (!workInAll) {
-            workInAll = conferenceWork(state.messageBaseDir, conferenceNumber, 1, recordCount,
+            workInAll = conferenceWork(board, conferenceNumber, 1, recordCount,
                                        [&] { return !escStopsWork(console, work); });
             if (!workInAll) return false;
         }
@@ -42,41 +42,39 @@ struct SearchWatch {
 
 } // namespace
 
-bool askFindText(Console& console, RunState& state) {
-    std::optional<std::string> typed = promptFind(console, state.lastFind);
+bool askFindText(Console& console, RunPreferences& preferences) {
+    std::optional<std::string> typed = promptFind(console, preferences.lastFind);
     if (!typed || typed->empty()) return false;
-    state.lastFind = *typed;
+    preferences.lastFind = *typed;
     return true;
 }
 
-int findAgainInConference(Console& console, const RunState& state, const OpenConference& conference,
-                          int fromIndex, SearchOrder order) {
+int findAgainInConference(Console& console, const BoardDirectory& board, const std::string& text,
+                          const OpenConference& conference, int fromIndex, SearchDirection order) {
     int count = conference.index.count();
-    if (state.lastFind.empty() || count == 0) {
+    if (text.empty() || count == 0) {
         beep(console);
         return 0;
     }
-    FindText find = makeFindText(state.lastFind);
+    FindText find = makeFindText(text);
     int number = conference.index.conferenceNumber;
-    SearchWatch watch{console, state, number, count, startLongWork(console)};
+    SearchWatch watch{console, board, number, count, startLongWork(console)};
     SearchProgressFn progress = [&](const SearchProgress& shown) { return watch.goOn(shown); };
-    bool forward = order == SearchOrder::forward;
+    bool forward = order == SearchDirection::forward;
     // The round: on from the record stood on to the end, then from the other end back to it.
     struct Part {
         int first, last;
     } parts[] = {forward ? Part{fromIndex + 1, count} : Part{fromIndex - 1, 1},
                  forward ? Part{1, fromIndex} : Part{count, fromIndex}};
-    int found = 0;
-    bool stopped = false;
+    std::optional<int> found = 0;
     for (const Part& part : parts) {
         bool empty = forward ? part.first > part.last : part.first < part.last;
         if (!empty)
-            found = findInConference(state.messageBaseDir, number, part.first, part.last, order,
-                                     find, progress, stopped);
-        if (found != 0 || stopped) break;
+            found = findInConference(board, number, part.first, part.last, order, find, progress);
+        if (found != 0) break; // found, or stopped
         watch.partEnded();
     }
     endLongWork(console, watch.work);
-    if (found == 0 && !stopped) beep(console);
-    return found;
+    if (found == 0) beep(console);
+    return found.value_or(0);
 }

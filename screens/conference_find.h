@@ -5,14 +5,14 @@
 #include "console/page.h"
 #include "find/message_search.h"
 #include "screens/open_conference.h"
-#include "screens/run_state.h"
+#include "screens/run_preferences.h"
 
 // The "Find:" box, offering the last text searched; what is typed becomes the last text
 // searched. False when nothing was typed or Esc closed the box: there is nothing to find.
-bool askFindText(Console& console, RunState& state);
+bool askFindText(Console& console, RunPreferences& preferences);
 
 // The record nearest after (forward) or before (backward) `fromIndex`, round the conference,
-// that holds the last text searched. 0, after one bell, when none does or nothing was searched
-// yet in this run; 0 with no bell when the user stopped a long search with Esc.
-int findAgainInConference(Console& console, const RunState& state, const OpenConference& conference,
-                          int fromIndex, SearchOrder order);
+// that holds `text` (the last text searched). 0, after one bell, when none does or nothing was
+// searched yet in this run; 0 with no bell when the user stopped a long search with Esc.
+int findAgainInConference(Console& console, const BoardDirectory& board, const std::string& text,
+                          const OpenConference& conference, int fromIndex, SearchDirection order);

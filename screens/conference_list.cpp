@@ -17,6 +17,10 @@ namespace {
 // The list as it stands while on screen: the open conference file, the bar's place and what the
 // drawn page showed.
 struct ConferenceList {
+    Console& console;
+    const BoardContext& board;
+    RunPreferences& preferences;
+    ConferenceListPlace& kept;
     ConferenceFile conferences;
     ListPosition position;
     ConferencePage shown;
@@ -24,88 +28,83 @@ struct ConferenceList {
 
 // The place kept from an earlier visit, unless the conference file has shrunk under it since:
 // then the bar goes to the last conference rather than onto a row that has none.
-ListPosition keptPosition(const RunState& state, int count) {
-    ListPosition kept{count, state.conferencePage, state.conferenceRow};
-    bool valid =
-        kept.page >= 1 && kept.row >= 1 && kept.row <= listPageRows && currentIndex(kept) <= count;
-    if (valid) return kept;
+ListPosition keptPosition(const ConferenceListPlace& kept, int count) {
+    ListPosition position{count, kept.page, kept.row};
+    bool valid = position.page >= 1 && position.row >= 1 && position.row <= listPageRows &&
+                 currentIndex(position) <= count;
+    if (valid) return position;
     return positionOfIndex(count, count);
 }
 
-void remember(RunState& state, const ListPosition& position) {
-    state.conferencePage = position.page;
-    state.conferenceRow = position.row;
+void remember(ConferenceListPlace& kept, const ListPosition& position) {
+    kept.page = position.page;
+    kept.row = position.row;
 }
 
 // The page's rows are read first, then drawn, and kept for Enter.
-void drawPage(Console& console, const RunState& state, ConferenceList& list) {
-    list.shown = readConferencePage(list.conferences, state.messageBaseDir, list.position);
-    drawConferencePage(console, list.shown, list.position);
+void drawPage(ConferenceList& list) {
+    list.shown = readConferencePage(list.conferences, list.board.directory, list.position);
+    drawConferencePage(list.console, list.shown, list.position);
 }
 
-// Hands the chosen conference to the message list: the run state names it by its number and
-// holds its stored last-read number, the conference file is closed and the bare background is
-// shown.
-NextScreen selectConference(Console& console, RunState& state, ConferenceList& list,
-                            const ListPosition& chosen, std::int32_t lastRead) {
-    remember(state, chosen);
-    state.conferenceNumber = currentIndex(chosen);
-    state.startNumber = lastRead;
-    state.highestRead = lastRead;
+// Hands the chosen conference to the message list with its stored last-read number; the
+// conference file is closed and the bare background is shown.
+NextScreen selectConference(ConferenceList& list, const ListPosition& chosen,
+                            std::int32_t lastRead) {
+    remember(list.kept, chosen);
     closeConferenceFile(list.conferences);
-    showLayer(console, Layer::background);
-    return NextScreen::messageList;
+    showLayer(list.console, Layer::background);
+    return NextScreen::messageList(ChosenConference{currentIndex(chosen), lastRead});
 }
 
 // Enter: the conference under the bar, as the drawn page counted it.
-NextScreen enterHighlighted(Console& console, RunState& state, ConferenceList& list) {
+NextScreen enterHighlighted(ConferenceList& list) {
     auto row = static_cast<std::size_t>(list.position.row - 1);
     if (row >= list.shown.rows.size() || list.shown.rows[row].messageCount == 0) {
-        showEmptyConferenceNotice(console);
+        showEmptyConferenceNotice(list.console);
         return NextScreen::stay;
     }
-    return selectConference(console, state, list, list.position, list.shown.rows[row].lastRead);
+    return selectConference(list, list.position, list.shown.rows[row].lastRead);
 }
 
 // Alt-G: a conference by its number. A fractional number stands for its whole part, so the text
 // is read only up to its first non-digit.
-NextScreen gotoConference(Console& console, RunState& state, ConferenceList& list) {
-    std::string text = promptConferenceNumber(console);
+NextScreen gotoConference(ConferenceList& list) {
+    std::string text = promptConferenceNumber(list.console);
     if (text.empty()) return NextScreen::stay;
     long number = leadingNumber(text);
     if (number < 1 || number > list.position.count) {
-        beep(console);
+        beep(list.console);
         return NextScreen::stay;
     }
     int chosen = static_cast<int>(number);
-    if (readMessageCount(state.messageBaseDir, chosen) == 0) {
-        showEmptyConferenceNotice(console);
+    if (readMessageCount(list.board.directory, chosen) == 0) {
+        showEmptyConferenceNotice(list.console);
         return NextScreen::stay;
     }
-    std::int32_t lastRead = readLastRead(state.messageBaseDir, chosen, list.position.count);
-    return selectConference(console, state, list, positionOfIndex(list.position.count, chosen),
-                            lastRead);
+    std::int32_t lastRead = readLastRead(list.board.directory, chosen, list.position.count);
+    return selectConference(list, positionOfIndex(list.position.count, chosen), lastRead);
 }
 
 // "/": the list of messages found takes over; the conference list stays shown beneath its
 // search, and comes back as it was when nothing is found.
-NextScreen findInEveryConference(Console& console, RunState& state, ConferenceList& list) {
-    if (!askFindText(console, state)) return NextScreen::stay;
+NextScreen findInEveryConference(ConferenceList& list) {
+    if (!askFindText(list.console, list.preferences)) return NextScreen::stay;
     closeConferenceFile(list.conferences);
     return NextScreen::findResults;
 }
 
 } // namespace
 
-NextScreen runConferenceList(Console& console, RunState& state) {
+NextScreen runConferenceList(Console& console, const BoardContext& board,
+                             RunPreferences& preferences, ConferenceListPlace& kept) {
     layOver(console, Layer::background);
-    drawConferenceListFrame(console, state.dateText);
+    drawConferenceListFrame(console, board.dateText);
 
-    ConferenceList list;
-    list.conferences = openConferenceFile(state.messageBaseDir);
-    list.position = keptPosition(state, readConferenceCount(list.conferences));
-    remember(state, list.position);
-    drawPage(console, state, list);
+    ConferenceList list{console, board, preferences, kept, openConferenceFile(board.directory)};
+    list.position = keptPosition(kept, readConferenceCount(list.conferences));
+    remember(kept, list.position);
+    drawPage(list);
 
     for (;;) {
         Key key = waitForKey(console);
@@ -115,23 +114,23 @@ NextScreen runConferenceList(Console& console, RunState& state) {
         }
         NextScreen next = NextScreen::stay;
         if (key == keyEnter) {
-            next = enterHighlighted(console, state, list);
+            next = enterHighlighted(list);
         } else if (key == keyAltG) {
-            next = gotoConference(console, state, list);
+            next = gotoConference(list);
         } else if (key == keyF1) {
             showHelpWindow(console, conferenceListHelp);
         } else if (key == plainKey('?')) {
             showHelpWindow(console, conferenceListFurtherKeys);
         } else if (key == plainKey('/')) {
-            next = findInEveryConference(console, state, list);
+            next = findInEveryConference(list);
         } else if (key == keyAltD) {
             dropToShell(console);
         } else {
             int oldRow = list.position.row;
             ListMove move = moveForKey(key, list.position);
-            remember(state, list.position);
+            remember(kept, list.position);
             if (move == ListMove::moveBar) moveConferenceBar(console, oldRow, list.position.row);
-            if (move == ListMove::drawPage) drawPage(console, state, list);
+            if (move == ListMove::drawPage) drawPage(list);
         }
         if (next != NextScreen::stay) return next;
     }

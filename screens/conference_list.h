@@ -1,9 +1,18 @@
 #pragma once
 #include "console/page.h"
-#include "screens/run_state.h"
+#include "screens/board_context.h"
+#include "screens/next_screen.h"
+#include "screens/run_preferences.h"
 
-// The first screen: every conference of the board, fifteen to a page, with the bar on the one the
-// run state's page and row name. Returns NextScreen::messageList once a conference with messages
-// is chosen (the run state then points at it and holds its stored last-read number, page 0 is
-// shown), NextScreen::exit on Esc. The conference file is open only while the list runs.
-NextScreen runConferenceList(Console& console, RunState& state);
+// The conference list's place, kept for the whole run.
+struct ConferenceListPlace {
+    int page = 1;
+    int row = 1;
+};
+
+// The first screen: every conference of the board, fifteen to a page, with the bar on the place
+// kept. Answers the message list of a conference with messages once one is chosen (with its
+// stored last-read number; the bare background is then shown), the list of messages found after
+// "/", NextScreen::exit on Esc. The conference file is open only while the list runs.
+NextScreen runConferenceList(Console& console, const BoardContext& board,
+                             RunPreferences& preferences, ConferenceListPlace& kept);

@@ -5,9 +5,11 @@
 // there "n" (also F3) and "N" go on to the next and previous ones, into other conferences too.
 // "/" on the list searches the whole board again.
 #include "console/page.h"
-#include "screens/run_state.h"
+#include "screens/board_context.h"
+#include "screens/next_screen.h"
+#include "screens/run_preferences.h"
 
-// Searches for the run state's last text, then lists what was found until Esc, which answers
+// Searches for the run's last text searched, then lists what was found until Esc, which answers
 // NextScreen::conferenceList. Nothing found (also when the user stopped the search before
 // anything was): one bell and NextScreen::conferenceList at once.
-NextScreen runFindResults(Console& console, RunState& state);
+NextScreen runFindResults(Console& console, const BoardContext& board, RunPreferences& preferences);

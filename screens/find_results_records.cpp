@@ -9,10 +9,10 @@ bool stillOnBoard(const BoardDirectory& board, const FoundMessage& found) {
 }
 
 int nearestStillOnBoard(const BoardDirectory& board, const std::vector<FoundMessage>& found, int at,
-                        SearchOrder order) {
+                        SearchDirection order) {
     // Records now, by conference: a conference cut short may have thousands of messages found.
     std::map<int, int> counts;
-    int step = order == SearchOrder::forward ? 1 : -1;
+    int step = order == SearchDirection::forward ? 1 : -1;
     for (int next = at + step; next >= 0 && next < static_cast<int>(found.size()); next += step) {
         const FoundMessage& candidate = found[static_cast<std::size_t>(next)];
         auto count = counts.find(candidate.conferenceNumber);

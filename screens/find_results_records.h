@@ -13,4 +13,4 @@ bool stillOnBoard(const BoardDirectory& board, const FoundMessage& found);
 // The nearest of `found` after `at` (forward) or before it (backward), counted from 0, that the
 // board still holds; -1 when none does. Each conference's header file is looked at once a call.
 int nearestStillOnBoard(const BoardDirectory& board, const std::vector<FoundMessage>& found, int at,
-                        SearchOrder order);
+                        SearchDirection order);

@@ -70,6 +70,13 @@ bool longWorkStopped(Console& console, LongWork& work, int percent) {
     return escPressedDuring(console, work);
 }
 
+WorkProgressFn progressOnNotice(Console& console, LongWork& work) {
+    return [&console, &work](std::int64_t done, std::int64_t total) {
+        int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+        return !longWorkStopped(console, work, percent);
+    };
+}
+
 bool workIsSlow(Console& console, LongWork& work) {
     if (std::optional<int> end = console.backend->endingNoted()) throw ProgramEnding{*end};
     if (!work.slow && console.backend->steadyMilliseconds() - work.startedMs < slowWorkMs)

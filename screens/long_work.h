@@ -8,6 +8,7 @@
 
 #include "console/keys.h"
 #include "console/page.h"
+#include "msgbase/work_progress.h"
 
 struct LongWork {
     std::int64_t startedMs = 0;
@@ -27,6 +28,11 @@ LongWork startLongWork(Console& console);
 // what was typed. True when the user pressed Esc, which stops the work. A signal that ends the
 // program ends the work too (ProgramEnding).
 bool longWorkStopped(Console& console, LongWork& work, int percent);
+
+// The progress function of work under a notice the caller has shown, for a reader of the board's
+// files: each call is a longWorkStopped over the share done, so past half a second it draws the
+// share and hears Esc, which stops the work.
+WorkProgressFn progressOnNotice(Console& console, LongWork& work);
 
 // The two halves of longWorkStopped, for work that draws its own progress: whether the work has
 // run half a second (and from then on), and whether the user pressed Esc meanwhile, the other

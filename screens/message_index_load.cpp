@@ -1,6 +1,8 @@
 #include "screens/message_index_load.h"
 
-#include "console/number_field.h"
+#include <string>
+#include <string_view>
+
 #include "screens/long_work.h"
 
 namespace {
@@ -14,27 +16,20 @@ void showLoadingNotice(Console& console) {
     showLongWorkNotice(console, "Loading Header Information", 27);
 }
 
-NextScreen loadMessageIndex(Console& console, OpenConference& conference) {
-    MessageIndex& index = conference.index;
-    int count = headerCount(conference.headers);
-    index.numbers.clear();
-    index.numbers.reserve(static_cast<std::size_t>(count));
-    index.readMarks.assign(static_cast<std::size_t>(count), noMark);
-    index.selectMarks.assign(static_cast<std::size_t>(count), noMark);
-
-    LongWork work = startLongWork(console);
+std::optional<std::vector<std::int32_t>> readMessageNumbers(const HeaderFile& headers,
+                                                            const WorkProgressFn& progress) {
+    int count = headerCount(headers);
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
     std::string block;
-    while (index.count() < count) {
-        readHeaderBlock(conference.headers, index.count() + 1, blockRecords, block);
+    while (static_cast<int>(numbers.size()) < count) {
+        readHeaderBlock(headers, static_cast<int>(numbers.size()) + 1, blockRecords, block);
         // A file cut short since it was opened: the records no longer there read as zeros.
-        if (block.empty()) index.numbers.resize(static_cast<std::size_t>(count), 0);
+        if (block.empty()) numbers.resize(static_cast<std::size_t>(count), 0);
         for (std::size_t at = 0; at < block.size(); at += headerRecordSize)
-            index.numbers.push_back(
+            numbers.push_back(
                 decodeMessageNumber(std::string_view(block).substr(at, headerRecordSize)));
-        int percent = static_cast<int>(std::int64_t{index.count()} * 100 / count);
-        if (longWorkStopped(console, work, percent)) return NextScreen::conferenceList;
+        if (!progress(static_cast<std::int64_t>(numbers.size()), count)) return std::nullopt;
     }
-    giveBackTypedKeys(console, work);
-    index.highestNumberText = count > 0 ? rightAligned(index.numbers.back(), 6) : std::string();
-    return NextScreen::stay;
+    return numbers;
 }

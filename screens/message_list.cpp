@@ -5,8 +5,6 @@
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
 #include "console/shell_escape.h"
-#include "msgbase/conference_file.h"
-#include "msgbase/file_names.h"
 #include "screens/colours.h"
 #include "screens/conference_find.h"
 #include "screens/empty_conference_notice.h"
@@ -16,23 +14,19 @@
 #include "screens/message_list_page.h"
 #include "screens/reader.h"
 #include "screens/save_marked.h"
+#include "screens/step_source.h"
 
 namespace {
 
 constexpr std::uint8_t unmarked = ' ';
 
-void readConferenceName(const RunState& state, MessageIndex& index) {
-    ConferenceFile conferences = openConferenceFile(state.messageBaseDir);
-    index.conferenceName = readConferenceRecord(conferences, index.conferenceNumber).name;
-    closeConferenceFile(conferences);
-}
-
-// Closes the header file and forgets the index with every mark.
-void releaseMessageIndex(OpenConference& conference) {
-    closeHeaderFile(conference.headers);
-    conference.index = MessageIndex{};
-    conference.position = ListPosition{};
-}
+// The message list's screen and what it needs from the run.
+struct MessageList {
+    Console& console;
+    const BoardContext& board;
+    RunPreferences& preferences;
+    OpenConference conference;
+};
 
 // The position of the first record whose number is `startNumber`, or of record 1.
 ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber) {
@@ -40,60 +34,66 @@ ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber)
     return positionOfIndex(index.count(), found == 0 ? 1 : found);
 }
 
-// Leaving the conference forgets its index with every mark; nothing is written to the last-read
-// file on this way out.
-NextScreen leaveConference(Console& console, OpenConference& conference) {
-    releaseMessageIndex(conference);
+// Leaving the conference forgets its index with every mark and closes its file (the list goes
+// with it); nothing is written to the last-read file on this way out.
+NextScreen leaveConference(Console& console) {
     showLayer(console, Layer::background);
     return NextScreen::conferenceList;
 }
 
+void drawPage(MessageList& list) {
+    drawListPage(list.console, readListRows(list.conference), list.conference);
+}
+
 // The reader works on a copy of the list laid over it. Back from it, the list shows the page of
 // the message it showed last; past either end of the conference, the conference is left.
-NextScreen readMessage(Console& console, RunState& state, OpenConference& conference, int index) {
+NextScreen openReader(MessageList& list, int index) {
+    OpenConference& conference = list.conference;
     ListPosition before = conference.position;
     conference.position = positionOfIndex(conference.index.count(), index);
-    layOver(console, Layer::list);
-    Reading reading{conference, state.highestRead, index, NextScreen::redraw,
-                    NextScreen::conferenceList};
-    NextScreen next = runReader(console, state, reading);
-    if (next == NextScreen::conferenceList) return leaveConference(console, conference);
-    if (next == NextScreen::stay) {
+    layOver(list.console, Layer::list);
+    Reading reading{ReadingPlace{&conference, index}, recordOrder()};
+    ReaderOutcome outcome = runReader(list.console, list.board, list.preferences, reading);
+    switch (outcome.end) {
+    case ReaderEnd::pastEnd: return leaveConference(list.console);
+    case ReaderEnd::neverShown:
         // The first message was never shown: the list as it was.
         conference.position = before;
-        showLayer(console, Layer::list);
+        showLayer(list.console, Layer::list);
         return NextScreen::stay;
+    case ReaderEnd::esc: break;
     }
-    drawListPage(console, conference);
+    drawPage(list);
     return NextScreen::stay;
 }
 
 // Draws what a move of the bar asks for: the two rows and the counter, or the whole page.
-void drawMove(Console& console, const OpenConference& conference, int previousRow,
-              ListMove result) {
+void drawMove(MessageList& list, int previousRow, ListMove result) {
     if (result == ListMove::moveBar) {
-        drawListCounters(console, conference);
-        unhighlightRow(console, previousRow);
-        highlightRow(console, conference.position.row);
+        drawListCounters(list.console, list.conference);
+        unhighlightRow(list.console, previousRow);
+        highlightRow(list.console, list.conference.position.row);
     } else if (result == ListMove::drawPage) {
-        drawListPage(console, conference);
+        drawPage(list);
     }
 }
 
 // Moves the bar onto a record found, turning the page when it must; 0 moves nothing.
-void moveBarTo(Console& console, OpenConference& conference, int index) {
+void moveBarTo(MessageList& list, int index) {
     if (index == 0) return;
+    OpenConference& conference = list.conference;
     int previousRow = conference.position.row;
     int previousPage = conference.position.page;
     conference.position = positionOfIndex(conference.index.count(), index);
     bool samePage = conference.position.page == previousPage;
-    drawMove(console, conference, previousRow, samePage ? ListMove::moveBar : ListMove::drawPage);
+    drawMove(list, previousRow, samePage ? ListMove::moveBar : ListMove::drawPage);
 }
 
-void findAgain(Console& console, const RunState& state, OpenConference& conference,
-               SearchOrder order) {
-    int from = currentIndex(conference.position);
-    moveBarTo(console, conference, findAgainInConference(console, state, conference, from, order));
+void findAgain(MessageList& list, SearchDirection direction) {
+    int from = currentIndex(list.conference.position);
+    moveBarTo(list,
+              findAgainInConference(list.console, list.board.directory, list.preferences.lastFind,
+                                    list.conference, from, direction));
 }
 
 // Marking writes the one cell in the bar's colours: the bar stays where it is, nothing else
@@ -115,78 +115,61 @@ void clearMarks(Console& console, OpenConference& conference) {
 
 // The number typed is a message number as stored, not a place in the list; nothing typed does
 // nothing, a number no message carries beeps.
-NextScreen goToNumber(Console& console, RunState& state, OpenConference& conference) {
-    std::string text = promptMessageNumber(console);
+NextScreen goToNumber(MessageList& list) {
+    std::string text = promptMessageNumber(list.console);
     if (text.empty()) return NextScreen::stay;
-    int index = findMessageNumber(conference.index, leadingNumber(text));
+    int index = findMessageNumber(list.conference.index, leadingNumber(text));
     if (index == 0) {
-        beep(console);
+        beep(list.console);
         return NextScreen::stay;
     }
-    return readMessage(console, state, conference, index);
+    return openReader(list, index);
 }
 
-NextScreen readFirstMarked(Console& console, RunState& state, OpenConference& conference) {
-    int index = findMarked(conference.index, 0, SearchDirection::forward);
+NextScreen readFirstMarked(MessageList& list) {
+    int index = findMarked(list.conference.index, 0, SearchDirection::forward);
     if (index == 0) {
-        beep(console);
+        beep(list.console);
         return NextScreen::stay;
     }
-    return readMessage(console, state, conference, index);
+    return openReader(list, index);
 }
 
-// Lays out the list, loads the index under the loading notice and draws the page of the start
-// entry, which it leaves shown: NextScreen::stay. When the user leaves the load with Esc, the
-// background is shown and the answer is NextScreen::conferenceList.
-NextScreen openMessageList(Console& console, const RunState& state, OpenConference& conference) {
-    MessageIndex& index = conference.index;
-    index.conferenceNumber = state.conferenceNumber;
-    index.conferenceNumberText = conferenceNumberText(state.conferenceNumber);
-    readConferenceName(state, index);
-    layOutMessageList(console, state.dateText, index);
-    showLoadingNotice(console);
-    if (loadMessageIndex(console, conference) != NextScreen::stay)
-        return leaveConference(console, conference);
-    closeOverlay(console);
-    conference.position = findStartEntry(index, state.startNumber);
-    drawListPage(console, conference);
-    return NextScreen::stay;
-}
-
-NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference& conference) {
+NextScreen messageListKeyLoop(MessageList& list) {
+    Console& console = list.console;
+    OpenConference& conference = list.conference;
     for (;;) {
         Key key = waitForKey(console);
         NextScreen next = NextScreen::stay;
         if (key == keyEsc) {
-            return leaveConference(console, conference);
+            return leaveConference(console);
         } else if (key == keyEnter) {
-            next = readMessage(console, state, conference, currentIndex(conference.position));
+            next = openReader(list, currentIndex(conference.position));
         } else if (key == keyF1) {
             showHelpWindow(console, messageListHelp);
         } else if (key == plainKey('?')) {
             showHelpWindow(console, messageListFurtherKeys);
         } else if (key == plainKey('/')) {
-            if (askFindText(console, state))
-                findAgain(console, state, conference, SearchOrder::forward);
+            if (askFindText(console, list.preferences)) findAgain(list, SearchDirection::forward);
         } else if (key == plainKey('n') || key == keyF3) {
-            findAgain(console, state, conference, SearchOrder::forward);
+            findAgain(list, SearchDirection::forward);
         } else if (key == plainKey('N')) {
-            findAgain(console, state, conference, SearchOrder::backward);
+            findAgain(list, SearchDirection::backward);
         } else if (key == plainKey(' ')) {
             toggleMark(console, conference);
         } else if (key == keyAltC) {
             clearMarks(console, conference);
         } else if (key == keyAltR) {
-            next = readFirstMarked(console, state, conference);
+            next = readFirstMarked(list);
         } else if (key == keyAltG) {
-            next = goToNumber(console, state, conference);
+            next = goToNumber(list);
         } else if (key == keyAltD) {
             dropToShell(console);
         } else if (key == plainKey('s')) {
-            saveMarkedMessages(console, state, conference);
+            saveMarkedMessages(console, list.board.directory, conference);
         } else {
             int previousRow = conference.position.row;
-            drawMove(console, conference, previousRow, moveForKey(key, conference.position));
+            drawMove(list, previousRow, moveForKey(key, conference.position));
         }
         if (next != NextScreen::stay) return next;
     }
@@ -194,14 +177,21 @@ NextScreen messageListKeyLoop(Console& console, RunState& state, OpenConference&
 
 } // namespace
 
-NextScreen runMessageList(Console& console, RunState& state) {
-    OpenConference conference;
-    conference.headers = openHeaderFile(state.messageBaseDir, state.conferenceNumber);
-    if (headerCount(conference.headers) == 0) {
+NextScreen runMessageList(Console& console, const BoardContext& board, RunPreferences& preferences,
+                          const ChosenConference& chosen) {
+    HeaderFile headers = openHeaderFile(board.directory, chosen.number);
+    if (headerCount(headers) == 0) {
         showEmptyConferenceNotice(console);
         return NextScreen::conferenceList;
     }
-    if (openMessageList(console, state, conference) != NextScreen::stay)
-        return NextScreen::conferenceList;
-    return messageListKeyLoop(console, state, conference);
+    OpenConference opened =
+        openConference(board.directory, std::move(headers), chosen.number, chosen.startNumber);
+    // The list's frame is laid out first: the loading notice goes over it.
+    layOutMessageList(console, board.dateText, opened.index);
+    std::optional<OpenConference> loaded = withIndexLoaded(console, std::move(opened));
+    if (!loaded) return leaveConference(console);
+    MessageList list{console, board, preferences, std::move(*loaded)};
+    list.conference.position = findStartEntry(list.conference.index, chosen.startNumber);
+    drawPage(list);
+    return messageListKeyLoop(list);
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include "console/page.h"
-#include "screens/run_state.h"
+#include "screens/board_context.h"
+#include "screens/next_screen.h"
+#include "screens/run_preferences.h"
 
-// Enters the conference the conference list chose (state.conferenceNumber names it; startNumber
-// and highestRead hold its stored last-read number) and runs the message list
-// until the user leaves it for the conference list. A header file found empty on entry (emptied
-// or removed since the conference list counted it) is not entered: the empty-conference notice
-// shows over the conference list, which then comes back.
-NextScreen runMessageList(Console& console, RunState& state);
+// Enters the conference the conference list chose and runs the message list until the user
+// leaves it for the conference list. A header file found empty on entry (emptied or removed since
+// the conference list counted it) is not entered: the empty-conference notice shows over the
+// conference list, which then comes back.
+NextScreen runMessageList(Console& console, const BoardContext& board, RunPreferences& preferences,
+                          const ChosenConference& chosen);

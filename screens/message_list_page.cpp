@@ -93,23 +93,31 @@ void layOutMessageList(Console& console, const std::string& dateText, const Mess
     drawConferenceName(console, index.conferenceName);
 }
 
-void drawListPage(Console& console, const OpenConference& conference) {
+std::vector<MessageRow> readListRows(const OpenConference& conference) {
     const ListPosition& position = conference.position;
-    blankListRows(console);
     int first = (position.page - 1) * listPageRows + 1;
     int rows = rowsOnPage(position);
-    // The page's records in one read; names and subjects are never kept in memory.
     std::string block = readHeaderBlock(conference.headers, first, rows);
+    std::vector<MessageRow> read;
     for (int row = 1; row <= rows; ++row) {
         auto offset = static_cast<std::size_t>(row - 1) * headerRecordSize;
         std::string_view record = offset < block.size()
                                       ? std::string_view(block).substr(offset, headerRecordSize)
                                       : std::string_view();
         auto at = static_cast<std::size_t>(first + row - 2);
-        drawRow(console, row, decodeHeaderRecord(record), conference.index.selectMarks[at],
-                conference.index.readMarks[at]);
+        read.push_back(MessageRow{decodeHeaderRecord(record), conference.index.selectMarks[at],
+                                  conference.index.readMarks[at]});
     }
-    highlightRow(console, position.row);
+    return read;
+}
+
+void drawListPage(Console& console, const std::vector<MessageRow>& rows,
+                  const OpenConference& conference) {
+    blankListRows(console);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        drawRow(console, static_cast<int>(row) + 1, rows[row].header, rows[row].selectMark,
+                rows[row].readMark);
+    highlightRow(console, conference.position.row);
     drawListCounters(console, conference);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// What the message list draws on page 1: its frame, a page of fifteen messages with the bar, and
-// the two counters on row 2.
+// What the message list draws on the list layer: its frame, a page of fifteen messages with the
+// bar, and the two counters on row 2.
 #include <span>
 #include <string>
+#include <vector>
 
 #include "console/page.h"
 #include "msgbase/header_file.h"
@@ -32,13 +33,25 @@ void blankListRows(Console& console);
 // The two counters of the tab, their leading zeros dark.
 void drawCounterPair(Console& console, int current, int count);
 
-// Copies the background to page 1, shows it and draws the frame, the status line and the
-// conference's name; the rows stay empty.
+// Lays the list layer over the background, shows it and draws the frame, the status line and
+// the conference's name; the rows stay empty.
 void layOutMessageList(Console& console, const std::string& dateText, const MessageIndex& index);
 
-// Draws the page of the conference's position, reading its records from the header file again,
-// with the bar on the position's row and the counters.
-void drawListPage(Console& console, const OpenConference& conference);
+// One row of the list as the header file holds it now, with the marks the index keeps.
+struct MessageRow {
+    MessageHeader header;
+    std::uint8_t selectMark = noMark;
+    std::uint8_t readMark = noMark;
+};
+
+// The rows of the page of the conference's position, its records read from the header file again
+// in one read: names and subjects are never kept in memory. A record the file no longer holds
+// reads as all zeros.
+std::vector<MessageRow> readListRows(const OpenConference& conference);
+
+// Draws those rows on the page, with the bar on the position's row and the counters.
+void drawListPage(Console& console, const std::vector<MessageRow>& rows,
+                  const OpenConference& conference);
 
 void highlightRow(Console& console, int row);
 void unhighlightRow(Console& console, int row);

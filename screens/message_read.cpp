@@ -9,9 +9,9 @@ namespace {
 
 constexpr std::size_t nameUncutLength = 30;
 
-HeaderFile reopenHeaderFile(const RunState& state, OpenConference& conference) {
+HeaderFile reopenHeaderFile(const BoardDirectory& board, OpenConference& conference) {
     closeHeaderFile(conference.headers);
-    return openHeaderFile(state.messageBaseDir, conference.index.conferenceNumber);
+    return openHeaderFile(board, conference.index.conferenceNumber);
 }
 
 // How the header box cuts a sender, addressee or subject field: at its first CR if it has one,
@@ -47,28 +47,20 @@ ShownMessage shownMessageOf(const MessageHeader& header, std::uint8_t statusFlag
 
 } // namespace
 
-std::optional<ShownMessage> readShownMessage(Console& console, const RunState& state,
+std::optional<ShownMessage> readShownMessage(const BoardDirectory& board,
                                              OpenConference& conference, int index,
-                                             TextWork& work) {
+                                             const WorkProgressFn& progress) {
     // The status byte is read on its own before the record, each through a fresh open, so the
     // flags shown are the ones on disk now even while the board rewrites the file.
-    conference.headers = reopenHeaderFile(state, conference);
+    conference.headers = reopenHeaderFile(board, conference);
     std::uint8_t statusFlags = readStatusFlags(conference.headers, index);
-    conference.headers = reopenHeaderFile(state, conference);
+    conference.headers = reopenHeaderFile(board, conference);
     MessageHeader header = readHeader(conference.headers, index);
 
     ShownMessage message = shownMessageOf(header, statusFlags);
-    std::optional<MessageLines> lines = loadMessageText(
-        console, state.messageBaseDir, conference.index.conferenceNumber, header, work);
+    std::optional<MessageLines> lines =
+        loadMessageText(board, conference.index.conferenceNumber, header, progress);
     if (!lines) return std::nullopt;
     message.lines = std::move(*lines);
-    return message;
-}
-
-std::optional<ShownMessage> readShownMessage(Console& console, const RunState& state,
-                                             OpenConference& conference, int index) {
-    TextWork work = startTextWork(console, 1);
-    std::optional<ShownMessage> message = readShownMessage(console, state, conference, index, work);
-    endTextWork(console, work);
     return message;
 }

@@ -12,8 +12,8 @@ namespace {
 // Nothing when the user stopped it. Each piece is split as soon as it is read, so the notice,
 // which comes up only once the work has run long enough to be worth watching, tells the whole of
 // it and Esc stops either.
-std::optional<MessageLines> readInPieces(Console& console, const MessageTextFile& source,
-                                         TextWork& work) {
+std::optional<MessageLines> readInPieces(const MessageTextFile& source,
+                                         const WorkProgressFn& progress) {
     LineSplit split;
     split.lines.text.reserve(static_cast<std::size_t>(source.size()));
     std::int64_t done = 0;
@@ -22,16 +22,16 @@ std::optional<MessageLines> readInPieces(Console& console, const MessageTextFile
         if (got == 0) break; // the file was cut short meanwhile
         done += got;
         splitAddedText(split);
-        if (textWorkStopped(console, work, done, source.size())) return std::nullopt;
+        if (!progress(done, source.size())) return std::nullopt;
     }
     return finishLineSplit(std::move(split));
 }
 
 } // namespace
 
-std::optional<MessageLines> loadMessageText(Console& console, const BoardDirectory& board,
-                                            int conferenceNumber, const MessageHeader& header,
-                                            TextWork& work) {
+std::optional<MessageLines> loadMessageText(const BoardDirectory& board, int conferenceNumber,
+                                            const MessageHeader& header,
+                                            const WorkProgressFn& progress) {
     MessageTextFile source =
         openMessageText(board, conferenceNumber, header.textOffset, header.textLength);
     try {
@@ -41,9 +41,8 @@ std::optional<MessageLines> loadMessageText(Console& console, const BoardDirecto
             readMessageTextPiece(source, 0, source.size(), text);
             lines = splitMessageLines(std::move(text));
         } else {
-            lines = readInPieces(console, source, work);
+            lines = readInPieces(source, progress);
         }
-        nextTextPart(work);
         return lines;
     } catch (const std::bad_alloc&) {
         // Handled as the failure to read the file that it is: the reader writes the pointer of

@@ -4,18 +4,19 @@
 // lines in pieces, so the user sees how far it has got and can stop it.
 #include <optional>
 
-#include "console/page.h"
 #include "msgbase/header_file.h"
 #include "msgbase/message_text.h"
-#include "screens/text_work.h"
+#include "msgbase/work_progress.h"
+
+// Long work on a text goes in pieces of this many bytes, its progress told between them.
+inline constexpr std::int64_t textPieceBytes = std::int64_t{8} << 20;
 
 // Texts above this are read in pieces under a notice.
 inline constexpr std::int64_t longTextBytes = std::int64_t{64} << 20;
 
-// The text of the message `header` describes, in the open conference, as one part of `work`,
-// which goes on to its next part. Nothing when the user stopped a long read with Esc. A text
-// that cannot be held in memory is a FileError of the text file, as any other failure to read
-// it.
-std::optional<MessageLines> loadMessageText(Console& console, const BoardDirectory& board,
-                                            int conferenceNumber, const MessageHeader& header,
-                                            TextWork& work);
+// The text of the message `header` describes, in the open conference; a long one tells
+// `progress` of each piece in bytes. Nothing when `progress` stopped it. A text that cannot be
+// held in memory is a FileError of the text file, as any other failure to read it.
+std::optional<MessageLines> loadMessageText(const BoardDirectory& board, int conferenceNumber,
+                                            const MessageHeader& header,
+                                            const WorkProgressFn& progress);

@@ -1,12 +1,17 @@
 #pragma once
-// The conference the user has entered, owned by the message list for as long as it is open and
-// lent to the reader: its header file, the index of its messages with their marks, and the list's
-// position. Dropping it closes the file and forgets every mark.
+// A conference opened for reading, one type for every screen that opens one (the message list,
+// the list of messages found): its header file, the index of its messages with their marks, the
+// list's position and the highest number the reader has shown of it. Whoever holds it owns its
+// file, closed when it goes; its pointer is written only by writeConferencePointer.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/page.h"
+#include "find/message_search.h"
 #include "msgbase/header_file.h"
+#include "screens/board_context.h"
 #include "screens/list_position.h"
 
 inline constexpr std::uint8_t readMarkCharacter = 251;  // the message has been shown
@@ -27,8 +32,6 @@ struct MessageIndex {
     int count() const { return static_cast<int>(numbers.size()); }
 };
 
-enum class SearchDirection { forward, backward };
-
 // The first record after `fromIndex` (forward) or before it (backward) marked for reading; 0 when
 // there is none. From 0 forward searches the whole index.
 int findMarked(const MessageIndex& index, int fromIndex, SearchDirection direction);
@@ -41,4 +44,23 @@ struct OpenConference {
     HeaderFile headers;
     MessageIndex index;
     ListPosition position;
+    // The highest number the reader has shown since the conference was opened, from its stored
+    // last-read number up; it only rises, and leaving the reader writes it back.
+    std::int32_t highestRead = 0;
 };
+
+// Conference `number` over its header file, opened by the caller: its name read from MCONF.DAT,
+// its numbers' texts set, highestRead at `lastRead`, its stored last-read number. The index is
+// not loaded yet.
+OpenConference openConference(const BoardDirectory& board, HeaderFile headers, int number,
+                              std::int32_t lastRead);
+
+// The conference with every record's number in its index, read under the loading notice, which
+// goes over what is shown now and is gone again after; both marks empty, the list's place on
+// record 1. Nothing when the user left the load with Esc; keys typed meanwhile are given back. A
+// signal that ends the program ends the load too (ProgramEnding).
+std::optional<OpenConference> withIndexLoaded(Console& console, OpenConference conference);
+
+// What leaving the reader writes: highestRead as the conference's last-read pointer, when the
+// run writes pointers back.
+void writeConferencePointer(const BoardContext& board, const OpenConference& conference);

@@ -21,12 +21,10 @@ namespace {
 
 struct Reader {
     Console& console;
-    RunState& state;
+    const BoardContext& board;
+    RunPreferences& preferences;
     const Reading& reading;
-    // The conference on screen and its highest number shown: the reading's, or one stepped to.
-    OpenConference* current;
-    std::int32_t* highestRead;
-    int readerIndex;
+    ReadingPlace place; // the message on screen, or about to be
     MessageView view;
     // highestRead as it stood at the last wait: a message counts as read once it was on screen,
     // not when its header was read before its text could be.
@@ -35,44 +33,59 @@ struct Reader {
     // itself, whose text they then find in the conference, as in any reader.
     bool stepsThroughFound;
 
-    OpenConference& conference() const { return *current; }
-    int count() const { return current->index.count(); }
+    OpenConference& conference() const { return *place.conference; }
+    int count() const { return place.conference->index.count(); }
 };
-
-void writePointer(const Reader& reader, std::int32_t highestRead) {
-    writeLastRead(reader.state.messageBaseDir, reader.conference().index.conferenceNumber,
-                  highestRead, reader.state.updateLastRead);
-}
 
 // The message read becomes the one on screen: it counts towards the pointer, the list's place
 // follows it, and the screen shows it.
-void showMessage(Reader& reader, int index, MessageView view) {
-    reader.readerIndex = index;
+void showMessage(Reader& reader, const ReadingPlace& place, MessageView view) {
+    if (place.conference != reader.place.conference) {
+        // Leaving a conference for another counts as leaving the reader for its pointer.
+        writeConferencePointer(reader.board, reader.conference());
+        reader.place.conference = place.conference;
+    }
+    reader.place.index = place.index;
     reader.view = std::move(view);
-    reader.conference().position = positionOfIndex(reader.count(), index);
-    *reader.highestRead = std::max(*reader.highestRead, reader.view.messageNumber);
-    drawMessage(reader.console, reader.state, reader.conference(), reader.view, index);
+    OpenConference& conference = reader.conference();
+    conference.position = positionOfIndex(reader.count(), place.index);
+    conference.highestRead = std::max(conference.highestRead, reader.view.messageNumber);
+    drawMessage(reader.console, reader.board.dateText, conference, reader.view, place.index);
+}
+
+std::optional<MessageView> readView(Reader& reader, const ReadingPlace& place) {
+    return readMessageView(reader.console, reader.board.directory, reader.preferences,
+                           *place.conference, place.index);
 }
 
 // False when the user stopped reading a long text: the message on screen stays.
-bool moveTo(Reader& reader, int index) {
-    std::optional<MessageView> view =
-        readMessage(reader.console, reader.state, reader.conference(), index);
+bool moveTo(Reader& reader, const ReadingPlace& place) {
+    std::optional<MessageView> view = readView(reader, place);
     if (!view) return false;
-    showMessage(reader, index, std::move(*view));
+    showMessage(reader, place, std::move(*view));
     return true;
 }
 
-NextScreen moveNext(Reader& reader) {
-    if (reader.readerIndex >= reader.count()) return reader.reading.afterPastEnd;
-    moveTo(reader, reader.readerIndex + 1);
-    return NextScreen::stay;
+void moveTo(Reader& reader, int index) {
+    moveTo(reader, ReadingPlace{reader.place.conference, index});
 }
 
-NextScreen movePrevious(Reader& reader) {
-    if (reader.readerIndex <= 1) return reader.reading.afterPastEnd;
-    moveTo(reader, reader.readerIndex - 1);
-    return NextScreen::stay;
+// Goes where a step of `source` leads; false when it leads nowhere (past its end).
+bool takeStep(Reader& reader, const StepSource& source, const Step& step) {
+    if (step.kind == Step::Kind::none) return false;
+    if (step.kind == Step::Kind::moved && moveTo(reader, step.place)) source.arrived(step.place);
+    return true;
+}
+
+std::optional<ReaderEnd> moveAlong(Reader& reader, SearchDirection direction) {
+    const StepSource& order = reader.reading.order;
+    if (!takeStep(reader, order, order.next(reader.place, direction))) return ReaderEnd::pastEnd;
+    return std::nullopt;
+}
+
+void moveToEnd(Reader& reader, SearchDirection direction) {
+    const StepSource& order = reader.reading.order;
+    takeStep(reader, order, order.end(reader.place, direction));
 }
 
 void turnPage(Reader& reader, bool (*turn)(TextPages&)) {
@@ -80,10 +93,10 @@ void turnPage(Reader& reader, bool (*turn)(TextPages&)) {
 }
 
 // Enter pages down, and on the last page goes on to the next message.
-NextScreen enterKey(Reader& reader) {
-    if (!pageDown(reader.view.pages)) return moveNext(reader);
+std::optional<ReaderEnd> enterKey(Reader& reader) {
+    if (!pageDown(reader.view.pages)) return moveAlong(reader, SearchDirection::forward);
     drawTextPage(reader.console, reader.view);
-    return NextScreen::stay;
+    return std::nullopt;
 }
 
 void moveOrBeep(Reader& reader, int found) {
@@ -95,49 +108,32 @@ void moveOrBeep(Reader& reader, int found) {
 
 void searchSameSubject(Reader& reader, SearchDirection direction) {
     moveOrBeep(reader, findSameSubject(reader.conference().headers, reader.count(),
-                                       reader.readerIndex, direction, reader.view.subjectText));
+                                       reader.place.index, direction, reader.view.subjectText));
 }
 
 void searchMarked(Reader& reader, SearchDirection direction) {
-    moveOrBeep(reader, findMarked(reader.conference().index, reader.readerIndex, direction));
+    moveOrBeep(reader, findMarked(reader.conference().index, reader.place.index, direction));
 }
 
-void findAndOpen(Reader& reader, SearchOrder order) {
-    int found = findAgainInConference(reader.console, reader.state, reader.conference(),
-                                      reader.readerIndex, order);
+void findAndOpen(Reader& reader, SearchDirection direction) {
+    int found =
+        findAgainInConference(reader.console, reader.board.directory, reader.preferences.lastFind,
+                              reader.conference(), reader.place.index, direction);
     if (found != 0) moveTo(reader, found);
 }
 
 // "n" and "N" over messages found: the next or previous one, into its conference when it lies in
 // another. Past either end, or when none beyond is left on the board: one bell.
-void stepThroughFound(Reader& reader, SearchOrder order) {
-    FoundSteps& found = *reader.reading.found;
-    int next = found.nearest(found.current, order);
-    if (next < 0) {
-        beep(reader.console);
-        return;
-    }
-    std::optional<ReadingPlace> place = found.placeOf(next);
-    if (!place) return;
-    std::optional<MessageView> view =
-        readMessage(reader.console, reader.state, *place->conference, place->index);
-    if (!view) return;
-    found.current = next;
-    if (place->conference != reader.current) {
-        // Leaving a conference for another counts as leaving the reader for its pointer.
-        writePointer(reader, *reader.highestRead);
-        closeHeaderFile(reader.current->headers);
-        reader.current = place->conference;
-        reader.highestRead = place->highestRead;
-    }
-    showMessage(reader, place->index, std::move(*view));
+void stepThroughFound(Reader& reader, SearchDirection direction) {
+    const StepSource& found = *reader.reading.found;
+    if (!takeStep(reader, found, found.next(reader.place, direction))) beep(reader.console);
 }
 
-void findNext(Reader& reader, SearchOrder order) {
+void findNext(Reader& reader, SearchDirection direction) {
     if (reader.stepsThroughFound)
-        stepThroughFound(reader, order);
+        stepThroughFound(reader, direction);
     else
-        findAndOpen(reader, order);
+        findAndOpen(reader, direction);
 }
 
 void gotoMessageNumber(Reader& reader) {
@@ -149,40 +145,41 @@ void gotoMessageNumber(Reader& reader) {
         beep(console);
         return;
     }
-    std::optional<MessageView> view =
-        readMessage(console, reader.state, reader.conference(), found);
+    ReadingPlace place{reader.place.conference, found};
+    std::optional<MessageView> view = readView(reader, place);
     if (!view) return;
     // The new message is drawn over a fresh copy of the list's screen.
     layOver(console, Layer::list);
-    showMessage(reader, found, std::move(*view));
+    showMessage(reader, place, std::move(*view));
 }
 
-NextScreen command(Reader& reader, const Key& key) {
-    if (key == keyEsc) return reader.reading.afterEsc;
+// The way out a key takes, or nothing when the reader goes on.
+std::optional<ReaderEnd> command(Reader& reader, const Key& key) {
+    if (key == keyEsc) return ReaderEnd::esc;
     if (key == keyEnter) return enterKey(reader);
-    if (key == keyRight) return moveNext(reader);
-    if (key == keyLeft) return movePrevious(reader);
+    if (key == keyRight) return moveAlong(reader, SearchDirection::forward);
+    if (key == keyLeft) return moveAlong(reader, SearchDirection::backward);
     if (key == keyPgDn) {
         turnPage(reader, pageDown);
     } else if (key == keyPgUp) {
         turnPage(reader, pageUp);
     } else if (key == keyHome) {
-        moveTo(reader, 1);
+        moveToEnd(reader, SearchDirection::backward);
     } else if (key == keyEnd) {
-        moveTo(reader, reader.count());
+        moveToEnd(reader, SearchDirection::forward);
     } else if (key == keyF1) {
         showHelpWindow(reader.console, readerHelp);
     } else if (key == plainKey('?')) {
         showHelpWindow(reader.console, readerFurtherKeys);
     } else if (key == plainKey('/')) {
-        if (askFindText(reader.console, reader.state)) {
+        if (askFindText(reader.console, reader.preferences)) {
             reader.stepsThroughFound = false;
-            findAndOpen(reader, SearchOrder::forward);
+            findAndOpen(reader, SearchDirection::forward);
         }
     } else if (key == plainKey('n') || key == keyF3) {
-        findNext(reader, SearchOrder::forward);
+        findNext(reader, SearchDirection::forward);
     } else if (key == plainKey('N')) {
-        findNext(reader, SearchOrder::backward);
+        findNext(reader, SearchDirection::backward);
     } else if (key == "+") {
         searchSameSubject(reader, SearchDirection::forward);
     } else if (key == "-") {
@@ -192,39 +189,34 @@ NextScreen command(Reader& reader, const Key& key) {
     } else if (key == "<") {
         searchMarked(reader, SearchDirection::backward);
     } else if (key == plainKey('w')) {
-        toggleWrapping(reader.console, reader.state, reader.view);
+        toggleWrapping(reader.console, reader.preferences, reader.view);
     } else if (key == plainKey('[')) {
         moveOrBeep(reader, findMessageReplied(reader.conference().index, reader.view.replyTo));
     } else if (key == plainKey(']')) {
         moveOrBeep(reader, findFirstReply(reader.conference().headers, reader.count(),
-                                          reader.readerIndex, reader.view.messageNumber));
+                                          reader.place.index, reader.view.messageNumber));
     } else if (key == keyAltS) {
-        saveMessage(reader.console, reader.state.messageBaseDir, reader.view,
-                    reader.conference().index);
+        saveMessage(reader.console, reader.board.directory, reader.view, reader.conference().index);
     } else if (key == keyAltG) {
         gotoMessageNumber(reader);
     } else if (key == keyAltD) {
         dropToShell(reader.console);
     }
-    return NextScreen::stay;
+    return std::nullopt;
 }
 
 // Every way out leaves the list's place on the message shown last and the pointer written.
-NextScreen leaveReader(Reader& reader, NextScreen next) {
-    reader.conference().position = positionOfIndex(reader.count(), reader.readerIndex);
-    if (reader.reading.found) {
-        reader.reading.found->shownConference = reader.conference().index.conferenceNumber;
-        reader.reading.found->shownIndex = reader.readerIndex;
-    }
-    writePointer(reader, *reader.highestRead);
+ReaderOutcome leaveReader(Reader& reader, ReaderEnd end) {
+    reader.conference().position = positionOfIndex(reader.count(), reader.place.index);
+    writeConferencePointer(reader.board, reader.conference());
     showLayer(reader.console, Layer::list);
-    return next;
+    return ReaderOutcome{end, reader.place};
 }
 
 // The mark that the list shows for a message seen, set before every wait, so the list shows it
 // read however the reader ends.
 void markShownRead(Reader& reader) {
-    reader.conference().index.readMarks[static_cast<std::size_t>(reader.readerIndex - 1)] =
+    reader.conference().index.readMarks[static_cast<std::size_t>(reader.place.index - 1)] =
         readMarkCharacter;
 }
 
@@ -235,7 +227,9 @@ void markShownRead(Reader& reader) {
 void writePointerBeforeFailing(const Reader& reader) {
     if (!reader.shownHighestRead) return;
     try {
-        writePointer(reader, *reader.shownHighestRead);
+        OpenConference& conference = reader.conference();
+        writeLastRead(reader.board.directory, conference.index.conferenceNumber,
+                      *reader.shownHighestRead, reader.board.updateLastRead);
     } catch (const FileError&) {
     }
 }
@@ -244,22 +238,22 @@ void writePointerBeforeFailing(const Reader& reader) {
 // far must not be lost, so the pointer is written as Esc would write it. The ending is what the
 // program reports, also when that write fails.
 void writePointerBeforeEnding(Reader& reader) {
-    reader.conference().position = positionOfIndex(reader.count(), reader.readerIndex);
+    reader.conference().position = positionOfIndex(reader.count(), reader.place.index);
     try {
-        writePointer(reader, *reader.highestRead);
+        writeConferencePointer(reader.board, reader.conference());
     } catch (const FileError&) {
     }
 }
 
-// The way out the user took, or stay when the first message was never shown.
-NextScreen readUntilExit(Reader& reader) {
+// The way out the user took; neverShown when the first message was never shown.
+ReaderEnd readUntilExit(Reader& reader) {
     try {
-        if (!moveTo(reader, reader.readerIndex)) return NextScreen::stay;
+        if (!moveTo(reader, reader.reading.start)) return ReaderEnd::neverShown;
         for (;;) {
-            reader.shownHighestRead = *reader.highestRead;
+            reader.shownHighestRead = reader.conference().highestRead;
             markShownRead(reader);
-            NextScreen next = command(reader, waitForKey(reader.console));
-            if (next != NextScreen::stay) return next;
+            if (std::optional<ReaderEnd> end = command(reader, waitForKey(reader.console)))
+                return *end;
         }
     } catch (const ProgramEnding&) {
         writePointerBeforeEnding(reader);
@@ -272,17 +266,17 @@ NextScreen readUntilExit(Reader& reader) {
 
 } // namespace
 
-NextScreen runReader(Console& console, RunState& state, const Reading& reading) {
+ReaderOutcome runReader(Console& console, const BoardContext& board, RunPreferences& preferences,
+                        const Reading& reading) {
     Reader reader{.console = console,
-                  .state = state,
+                  .board = board,
+                  .preferences = preferences,
                   .reading = reading,
-                  .current = &reading.conference,
-                  .highestRead = &reading.highestRead,
-                  .readerIndex = reading.firstIndex,
+                  .place = reading.start,
                   .view = {},
                   .shownHighestRead = {},
                   .stepsThroughFound = reading.found != nullptr};
-    NextScreen next = readUntilExit(reader);
-    if (next == NextScreen::stay) return NextScreen::stay;
-    return leaveReader(reader, next);
+    ReaderEnd end = readUntilExit(reader);
+    if (end == ReaderEnd::neverShown) return ReaderOutcome{end, reading.start};
+    return leaveReader(reader, end);
 }

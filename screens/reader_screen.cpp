@@ -9,6 +9,7 @@
 #include "msgbase/message_text.h"
 #include "screens/colours.h"
 #include "screens/message_read.h"
+#include "screens/message_text_load.h"
 #include "screens/text_work.h"
 
 namespace {
@@ -103,23 +104,25 @@ int quoteColour(std::string_view line) {
     return quoteLineColour(line);
 }
 
-std::optional<MessageView> readMessage(Console& console, const RunState& state,
-                                       OpenConference& conference, int readerIndex) {
+std::optional<MessageView> readMessageView(Console& console, const BoardDirectory& board,
+                                           const RunPreferences& preferences,
+                                           OpenConference& conference, int readerIndex) {
     // Cut, the rows take no work of their own.
-    TextWork work = startTextWork(console, state.wrapLongLines ? 2 : 1);
+    TextWork work = startTextWork(console, preferences.wrapLongLines ? 2 : 1);
     std::optional<ShownMessage> shown =
-        readShownMessage(console, state, conference, readerIndex, work);
+        readShownMessage(board, conference, readerIndex, progressOnNotice(console, work));
     if (!shown) return std::nullopt;
+    nextTextPart(work);
     std::optional<TextRows> rows =
-        layOutRowsUnder(console, work, shown->lines, state.wrapLongLines);
+        layOutRowsUnder(console, work, shown->lines, preferences.wrapLongLines);
     if (!rows) return std::nullopt;
     endTextWork(console, work);
     return MessageView{std::move(*shown), firstTextPage(std::move(*rows))};
 }
 
-void drawMessage(Console& console, const RunState& state, const OpenConference& conference,
+void drawMessage(Console& console, const std::string& dateText, const OpenConference& conference,
                  const MessageView& view, int readerIndex) {
-    drawStatusLine(console, state.dateText);
+    drawStatusLine(console, dateText);
     for (int row = 1; row <= lastTextRow; ++row)
         writeRepeated(console, row, 1, ' ', screenColumns, colour::blank);
     drawBoxFrame(console);
@@ -139,12 +142,13 @@ void drawTextPage(Console& console, const MessageView& view) {
     }
 }
 
-void toggleWrapping(Console& console, RunState& state, MessageView& view) {
+void toggleWrapping(Console& console, RunPreferences& preferences, MessageView& view) {
     TextWork work = startTextWork(console, 1);
-    std::optional<TextRows> rows = layOutRowsUnder(console, work, view.lines, !state.wrapLongLines);
+    std::optional<TextRows> rows =
+        layOutRowsUnder(console, work, view.lines, !preferences.wrapLongLines);
     if (!rows) return;
     endTextWork(console, work);
-    state.wrapLongLines = !state.wrapLongLines;
+    preferences.wrapLongLines = !preferences.wrapLongLines;
     layOutAgain(view.pages, std::move(*rows));
     drawTextPage(console, view);
 }

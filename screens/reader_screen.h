@@ -10,7 +10,7 @@
 #include "console/page.h"
 #include "formats/saved_message.h"
 #include "screens/open_conference.h"
-#include "screens/run_state.h"
+#include "screens/run_preferences.h"
 #include "screens/text_pages.h"
 
 inline constexpr int firstTextRow = 9;
@@ -28,12 +28,13 @@ int quoteColour(std::string_view line);
 // Reads record `readerIndex` as readShownMessage does, set on its first page, its long lines
 // wrapped when the run wraps them, all under one notice when it takes a while. Nothing when the
 // user stopped it with Esc. A text too large for memory is a file error of the text file.
-std::optional<MessageView> readMessage(Console& console, const RunState& state,
-                                       OpenConference& conference, int readerIndex);
+std::optional<MessageView> readMessageView(Console& console, const BoardDirectory& board,
+                                           const RunPreferences& preferences,
+                                           OpenConference& conference, int readerIndex);
 
 // The whole reader screen for the message read from record `readerIndex`: the status line, the
 // header box and the text page.
-void drawMessage(Console& console, const RunState& state, const OpenConference& conference,
+void drawMessage(Console& console, const std::string& dateText, const OpenConference& conference,
                  const MessageView& view, int readerIndex);
 
 // Blanks the text rows and draws the rows topRow to bottomRow, each in its line's quote colour.
@@ -42,4 +43,4 @@ void drawTextPage(Console& console, const MessageView& view);
 // "w": long lines wrapped, or cut again, from this message on for the rest of the run. The line
 // at the top of the page stays on screen, on the page that now holds it. A text long enough to
 // take a while is laid out under the text's notice, and Esc there leaves everything as it was.
-void toggleWrapping(Console& console, RunState& state, MessageView& view);
+void toggleWrapping(Console& console, RunPreferences& preferences, MessageView& view);

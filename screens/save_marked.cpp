@@ -6,16 +6,20 @@
 #include "formats/saved_message.h"
 #include "screens/message_read.h"
 #include "screens/save_message.h"
+#include "screens/text_work.h"
 
 namespace {
 
-int writeMarkedMessages(Console& console, const RunState& state, OpenConference& conference,
-                        ReplacingFile& file) {
+std::optional<int> writeMarkedMessages(Console& console, const BoardDirectory& board,
+                                       OpenConference& conference, ReplacingFile& file) {
     const MessageIndex& index = conference.index;
     for (int at = findMarked(index, 0, SearchDirection::forward); at != 0;
          at = findMarked(index, at, SearchDirection::forward)) {
-        std::optional<ShownMessage> message = readShownMessage(console, state, conference, at);
-        if (!message) return saveStopped;
+        TextWork work = startTextWork(console, 1);
+        std::optional<ShownMessage> message =
+            readShownMessage(board, conference, at, progressOnNotice(console, work));
+        endTextWork(console, work);
+        if (!message) return std::nullopt;
         int error = appendReplacing(
             file, formatSavedMessage(*message, index.conferenceName, index.highestNumberText));
         if (error != 0) return error;
@@ -25,12 +29,12 @@ int writeMarkedMessages(Console& console, const RunState& state, OpenConference&
 
 } // namespace
 
-void saveMarkedMessages(Console& console, const RunState& state, OpenConference& conference) {
+void saveMarkedMessages(Console& console, const BoardDirectory& board, OpenConference& conference) {
     if (findMarked(conference.index, 0, SearchDirection::forward) == 0) {
         beep(console);
         return;
     }
-    saveUnderTypedName(console, state.messageBaseDir, [&](ReplacingFile& file) {
-        return writeMarkedMessages(console, state, conference, file);
+    saveUnderTypedName(console, board, [&](ReplacingFile& file) {
+        return writeMarkedMessages(console, board, conference, file);
     });
 }

@@ -43,7 +43,7 @@ std::optional<std::string> refuseLinkIntoBase(const BoardDirectory& board,
 } // namespace
 
 void saveUnderTypedName(Console& console, const BoardDirectory& board,
-                        const std::function<int(ReplacingFile&)>& write) {
+                        const std::function<std::optional<int>(ReplacingFile&)>& write) {
     std::string typed = promptFileName(console);
     if (typed.empty()) return;
 
@@ -56,8 +56,11 @@ void saveUnderTypedName(Console& console, const BoardDirectory& board,
     if (!failure) {
         ReplacingFile file;
         int error = beginReplacing(path, file);
-        if (error == 0) error = write(file);
-        if (error == saveStopped) return; // the temporary goes with `file`
+        if (error == 0) {
+            std::optional<int> written = write(file);
+            if (!written) return; // the user stopped it: the temporary goes with `file`
+            error = *written;
+        }
         if (error == 0) error = commitReplacing(file);
         if (error != 0) failure = std::string(std::strerror(error));
     }
@@ -66,7 +69,7 @@ void saveUnderTypedName(Console& console, const BoardDirectory& board,
 
 void saveMessage(Console& console, const BoardDirectory& board, const MessageView& view,
                  const MessageIndex& index) {
-    saveUnderTypedName(console, board, [&](ReplacingFile& file) {
+    saveUnderTypedName(console, board, [&](ReplacingFile& file) -> std::optional<int> {
         return appendReplacing(
             file, formatSavedMessage(view, index.conferenceName, index.highestNumberText));
     });

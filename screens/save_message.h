@@ -4,21 +4,19 @@
 // that cannot be made is reported in a notice and the screen carries on: the program never ends
 // over it, and an earlier file of that name is left as it was.
 #include <functional>
+#include <optional>
 
 #include "console/page.h"
 #include "formats/replacing_file.h"
 #include "screens/open_conference.h"
 #include "screens/reader_screen.h"
 
-// What writing a save's content can answer besides 0 (all written) and the errno of a failed
-// write: the user stopped it, and nothing is saved.
-inline constexpr int saveStopped = -1;
-
 // Asks for the name over the screen shown and makes the file whole from what `write` appends to
-// it, or not at all; returns with that screen shown again. A name that reaches into the board's
-// directory through a link is refused.
+// it, or not at all; returns with that screen shown again. `write` answers 0 when all is written,
+// the errno of a failed write, or nothing when the user stopped it: then nothing is saved. A name
+// that reaches into the board's directory through a link is refused.
 void saveUnderTypedName(Console& console, const BoardDirectory& board,
-                        const std::function<int(ReplacingFile&)>& write);
+                        const std::function<std::optional<int>(ReplacingFile&)>& write);
 
 // Asks for the name over the reader, writes the file, and returns with the reader shown.
 void saveMessage(Console& console, const BoardDirectory& board, const MessageView& view,

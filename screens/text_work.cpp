@@ -27,6 +27,12 @@ bool textWorkStopped(Console& console, TextWork& work, std::int64_t done, std::i
     return true;
 }
 
+WorkProgressFn progressOnNotice(Console& console, TextWork& work) {
+    return [&console, &work](std::int64_t done, std::int64_t total) {
+        return !textWorkStopped(console, work, done, total);
+    };
+}
+
 void nextTextPart(TextWork& work) {
     work.partsDone = std::min(work.partsDone + 1, work.parts);
 }

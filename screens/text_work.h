@@ -6,10 +6,8 @@
 #include <cstdint>
 
 #include "console/page.h"
+#include "msgbase/work_progress.h"
 #include "screens/long_work.h"
-
-// Text work is checked between pieces of this many bytes.
-inline constexpr std::int64_t textPieceBytes = std::int64_t{8} << 20;
 
 struct TextWork {
     LongWork work;
@@ -23,6 +21,10 @@ TextWork startTextWork(Console& console, int parts);
 // work is slow, and how far it has got. True when the user pressed Esc; the notice is then gone
 // and the keys typed before the Esc with it, and the work must stop.
 bool textWorkStopped(Console& console, TextWork& work, std::int64_t done, std::int64_t total);
+
+// The progress function of the current part, for a reader of the board's files: each call is a
+// textWorkStopped.
+WorkProgressFn progressOnNotice(Console& console, TextWork& work);
 
 // The current part is over; the next goes on under the same notice.
 void nextTextPart(TextWork& work);

@@ -1,10 +1,9 @@
 #include "screens/visited_conferences.h"
 
+#include <utility>
+
 #include "console/number_field.h"
-#include "msgbase/conference_file.h"
-#include "msgbase/file_names.h"
 #include "msgbase/last_read.h"
-#include "screens/message_index_load.h"
 
 namespace {
 
@@ -19,30 +18,27 @@ void coverRecord(MessageIndex& index, int recordIndex) {
 
 } // namespace
 
-VisitedConference* visitConference(Console& console, const RunState& state,
-                                   VisitedConferences& visited, int conferenceNumber,
-                                   int recordIndex) {
-    auto known = visited.byNumber.find(conferenceNumber);
-    if (known != visited.byNumber.end()) {
-        coverRecord(known->second->conference.index, recordIndex);
+std::optional<OpenConference*> visitConference(Console& console, const BoardDirectory& board,
+                                               BoardVisits& visits, int conferenceNumber,
+                                               int recordIndex) {
+    auto known = visits.open.find(conferenceNumber);
+    if (known != visits.open.end()) {
+        coverRecord(known->second->index, recordIndex);
         return known->second.get();
     }
-    auto fresh = std::make_unique<VisitedConference>();
-    OpenConference& conference = fresh->conference;
-    MessageIndex& index = conference.index;
-    index.conferenceNumber = conferenceNumber;
-    index.conferenceNumberText = conferenceNumberText(conferenceNumber);
-    ConferenceFile conferences = openConferenceFile(state.messageBaseDir);
-    index.conferenceName = readConferenceRecord(conferences, conferenceNumber).name;
-    closeConferenceFile(conferences);
-    conference.headers = openHeaderFile(state.messageBaseDir, conferenceNumber);
-    showLoadingNotice(console);
-    NextScreen loaded = loadMessageIndex(console, conference);
-    closeOverlay(console);
-    if (loaded != NextScreen::stay) return nullptr;
+    std::optional<OpenConference> loaded =
+        withIndexLoaded(console, openConference(board, openHeaderFile(board, conferenceNumber),
+                                                conferenceNumber, 0));
+    if (!loaded) return std::nullopt;
+    loaded->highestRead = readLastRead(board, conferenceNumber, visits.conferenceCount);
+    MessageIndex& index = loaded->index;
     coverRecord(index, recordIndex);
     if (index.highestNumberText.empty()) index.highestNumberText = rightAligned(0, 6);
-    fresh->highestRead =
-        readLastRead(state.messageBaseDir, conferenceNumber, visited.conferenceCount);
-    return visited.byNumber.emplace(conferenceNumber, std::move(fresh)).first->second.get();
+    auto opened = std::make_unique<OpenConference>(std::move(*loaded));
+    return visits.open.emplace(conferenceNumber, std::move(opened)).first->second.get();
+}
+
+void closeVisitedFiles(BoardVisits& visits) {
+    for (auto& [number, conference] : visits.open)
+        closeHeaderFile(conference->headers);
 }

@@ -82,15 +82,17 @@ bool fileOpen(const BoardDir& board, const std::string& name) {
 
 // The list screen by itself over a board, so the run state it hands over can be read.
 struct ListRun : Harness {
-    RunState state;
+    BoardContext context;
+    RunPreferences preferences;
+    ConferenceListPlace place;
     NextScreen next = NextScreen::conferenceList;
     bool returned = false;
 
     void start(const BoardDir& board, const BaseSpec& base) {
         writeBase(base, board.path);
-        state.messageBaseDir = board.prefix();
-        state.dateText = "12/22/26";
-        returned = run([&] { next = runConferenceList(console, state); });
+        context.directory = board.directory();
+        context.dateText = "12/22/26";
+        returned = run([&] { next = runConferenceList(console, context, preferences, place); });
     }
 };
 
@@ -258,11 +260,11 @@ TEST(ConferenceList, EnterHandsTheChosenConferenceToTheMessageList) {
     r.backend.press(keyEnter);
     r.start(board, numberedConferences(20));
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.next, NextScreen::messageList);
-    EXPECT_EQ(r.state.conferencePage, 2);
-    EXPECT_EQ(r.state.conferenceRow, 2);
-    EXPECT_EQ(r.state.startNumber, 1017);
-    EXPECT_EQ(r.state.highestRead, 1017);
+    EXPECT_EQ(r.next.screen, Screen::messageList);
+    EXPECT_EQ(r.place.page, 2);
+    EXPECT_EQ(r.place.row, 2);
+    EXPECT_EQ(r.next.conference.number, 17);
+    EXPECT_EQ(r.next.conference.startNumber, 1017);
     EXPECT_EQ(r.shownLayer(), Layer::background);
     EXPECT_FALSE(fileOpen(board, "MCONF.DAT"));
 }
@@ -312,14 +314,14 @@ TEST(ConferenceList, GotoPrompt) {
         }
         r.start(board, base);
         EXPECT_EQ(r.returned, c.selects) << c.typed;
-        EXPECT_EQ(r.state.conferencePage, c.page) << c.typed;
-        EXPECT_EQ(r.state.conferenceRow, c.row) << c.typed;
+        EXPECT_EQ(r.place.page, c.page) << c.typed;
+        EXPECT_EQ(r.place.row, c.row) << c.typed;
         EXPECT_EQ(r.backend.bells, c.bells + (c.notice ? 1 : 0)) << c.typed;
         if (c.selects) {
             int number = (c.page - 1) * 15 + c.row;
-            EXPECT_EQ(r.next, NextScreen::messageList) << c.typed;
-            EXPECT_EQ(r.state.startNumber, 1000 + number) << c.typed;
-            EXPECT_EQ(r.state.highestRead, 1000 + number) << c.typed;
+            EXPECT_EQ(r.next.screen, Screen::messageList) << c.typed;
+            EXPECT_EQ(r.next.conference.number, number) << c.typed;
+            EXPECT_EQ(r.next.conference.startNumber, 1000 + number) << c.typed;
             EXPECT_EQ(r.shownLayer(), Layer::background) << c.typed;
         } else {
             EXPECT_EQ(r.shownLayer(), Layer::list) << c.typed;

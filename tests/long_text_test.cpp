@@ -71,9 +71,9 @@ TEST(LongText, ALongTextIsReadUnderANoticeAndEscKeepsTheMessageOnScreen) {
     r.read(1);
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 13, "% loaded, Esc stops"));
-    ASSERT_EQ(r.exit, NextScreen::redraw);
+    ASSERT_EQ(r.exit, ReaderEnd::esc);
     EXPECT_EQ(currentIndex(r.conference.position), 1);
-    EXPECT_EQ(r.state.highestRead, 10);
+    EXPECT_EQ(r.conference.highestRead, 10);
     EXPECT_EQ(r.conference.index.readMarks[1], noMark);
 }
 
@@ -91,7 +91,7 @@ TEST(LongText, ALongTextReadToItsEndIsShownAndKeysTypedMeanwhileActOnIt) {
     EXPECT_TRUE(anyPageShows({r.page(Layer::reader)}, 6, "30 (3 of 3)"));
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 6, "20 (2 of 3)"));
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 9, "head"));
-    EXPECT_EQ(r.state.highestRead, 30);
+    EXPECT_EQ(r.conference.highestRead, 30);
 }
 
 // Stopped on the first message the list opens, the reader is not entered at all: the list's
@@ -200,7 +200,7 @@ TEST(LongText, WrappingAHugeTextIsUnderTheNoticeAndEscLeavesItCut) {
     r.backend.then([&] {
         EXPECT_EQ(r.shownLayer(), Layer::reader);
         EXPECT_EQ(r.page(Layer::reader), before) << "the page stays as it was";
-        EXPECT_FALSE(r.state.wrapLongLines);
+        EXPECT_FALSE(r.preferences.wrapLongLines);
     });
     r.backend.press(keyRight); // the next message comes cut too
     r.read(2);
@@ -217,7 +217,7 @@ TEST(LongText, WrappingAHugeTextToItsEndShowsItWrappedAndKeysTypedMeanwhileActOn
     r.backend.press({wrapKey, keyPgDn}); // the PgDn is typed during the wrap
     r.read(2);
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
-    EXPECT_TRUE(r.state.wrapLongLines);
+    EXPECT_TRUE(r.preferences.wrapLongLines);
     EXPECT_EQ(r.shownLayer(), Layer::reader) << "the notice is gone";
     EXPECT_EQ(r.shownText(9, 1, 3), "R08");
     EXPECT_EQ(r.shownText(10, 1, 3), "L09");
@@ -227,7 +227,7 @@ TEST(LongText, WrappingAHugeTextToItsEndShowsItWrappedAndKeysTypedMeanwhileActOn
 // read, the message before stays on screen.
 TEST(LongText, EscWhileAHugeTextIsWrappedOnOpeningKeepsTheMessageBefore) {
     ReaderRun r("text-of-17-MiB-of-wide-lines-opened-wrapped", wideTextBase());
-    r.state.wrapLongLines = true;
+    r.preferences.wrapLongLines = true;
     r.backend.steadyStepMs = 600;
     Page before;
     r.backend.then([&] { before = r.page(Layer::reader); });
@@ -237,7 +237,7 @@ TEST(LongText, EscWhileAHugeTextIsWrappedOnOpeningKeepsTheMessageBefore) {
     EXPECT_FALSE(r.exit.has_value());
     EXPECT_TRUE(anyPageShows(r.backend.presentedPages, 12, "Loading Message Text"));
     EXPECT_TRUE(anyPageShows({r.page(Layer::reader)}, 6, "1 (1 of 3)"));
-    EXPECT_EQ(r.state.highestRead, 1);
+    EXPECT_EQ(r.conference.highestRead, 1);
     EXPECT_EQ(r.conference.index.readMarks[1], noMark);
 }
 
@@ -246,7 +246,7 @@ TEST(LongText, EscWhileAHugeTextIsWrappedOnOpeningKeepsTheMessageBefore) {
 TEST(LongText, ALongTextOpenedWrappedShowsOneNoticeWhosePercentageNeverGoesBack) {
     ReaderRun r("text-of-80-MiB-opened-wrapped", hugeTextBase(longLength));
     growHugeText(r.board, longLength);
-    r.state.wrapLongLines = true;
+    r.preferences.wrapLongLines = true;
     r.backend.steadyStepMs = 600;
     r.backend.press(keyRight);
     r.read(1);

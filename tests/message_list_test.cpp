@@ -42,23 +42,22 @@ std::string pad(std::string text, std::size_t width) {
 // painted, the conference list's place and the stored last-read number set.
 struct ListRun : Harness {
     BoardDir board;
-    RunState state;
+    BoardContext context;
+    RunPreferences preferences;
     NextScreen next = NextScreen::exit;
     bool ended = false;
 
     explicit ListRun(const std::string& fixture) : board(fixture) {
-        state.messageBaseDir = board.prefix();
-        state.dateText = "12/22/26";
+        context.directory = board.directory();
+        context.dateText = "12/22/26";
         paintBackground(console);
     }
     void write(const BaseSpec& base) { writeBase(base, board.path); }
     void enter(int conference = 1, std::int32_t startNumber = 0) {
-        state.conferencePage = (conference - 1) / 15 + 1;
-        state.conferenceRow = conference - (state.conferencePage - 1) * 15;
-        state.conferenceNumber = conference;
-        state.startNumber = startNumber;
-        state.highestRead = startNumber;
-        ended = run([&] { next = runMessageList(console, state); });
+        ended = run([&] {
+            next = runMessageList(console, context, preferences,
+                                  ChosenConference{conference, startNumber});
+        });
     }
     void start(const BaseSpec& base, std::int32_t startNumber = 0) {
         write(base);
@@ -126,7 +125,6 @@ TEST(MessageList, OpensOnAFrameWithHeadsStatusLineAndTheFirstPage) {
     EXPECT_EQ(run.cell(Layer::list, 22, 77), (Cell{178, 8, 0, false})) << "shadow";
     EXPECT_EQ(run.text(Layer::list, 24, 33, 47), "\xb4 F1 for help \xc3");
     EXPECT_EQ(run.text(Layer::list, 25, 1, 8), "12/22/26");
-    EXPECT_EQ(run.state.conferenceNumber, 1);
 }
 
 // Up, Down and the page keys on lists of every shape: each case starts on a record and ends on

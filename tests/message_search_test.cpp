@@ -55,21 +55,18 @@ TEST(MessageSearch, FindsTheFirstRecordEitherWayWithinItsBounds) {
     FindText modem = makeFindText("modem");
     struct Case {
         int first, last;
-        SearchOrder order;
+        SearchDirection order;
         int found;
     } cases[] = {
-        {1, 6, SearchOrder::forward, 1},  {2, 6, SearchOrder::forward, 2},
-        {5, 6, SearchOrder::forward, 0},  {6, 1, SearchOrder::backward, 4},
-        {3, 1, SearchOrder::backward, 3}, {6, 5, SearchOrder::backward, 0},
-        {4, 4, SearchOrder::forward, 4},
+        {1, 6, SearchDirection::forward, 1},  {2, 6, SearchDirection::forward, 2},
+        {5, 6, SearchDirection::forward, 0},  {6, 1, SearchDirection::backward, 4},
+        {3, 1, SearchDirection::backward, 3}, {6, 5, SearchDirection::backward, 0},
+        {4, 4, SearchDirection::forward, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.last));
-        bool stopped = true;
-        EXPECT_EQ(
-            findInConference(board.directory(), 1, c.first, c.last, c.order, modem, goOn, stopped),
-            c.found);
-        EXPECT_FALSE(stopped);
+        EXPECT_EQ(findInConference(board.directory(), 1, c.first, c.last, c.order, modem, goOn),
+                  std::optional<int>(c.found));
     }
 }
 
@@ -166,11 +163,9 @@ TEST(MessageSearch, ASearchOfOverlappingHugeRangesCanBeStoppedInsideTheFirstRang
     std::vector<SearchProgress> boardSeen, conferenceSeen;
     BoardSearch search = findInBoard(board.directory(), 1, find, watchThreeTimes(boardSeen));
     EXPECT_TRUE(search.stopped);
-    bool stopped = false;
-    EXPECT_EQ(findInConference(board.directory(), 1, 1, 3, SearchOrder::forward, find,
-                               watchThreeTimes(conferenceSeen), stopped),
-              0);
-    EXPECT_TRUE(stopped);
+    EXPECT_EQ(findInConference(board.directory(), 1, 1, 3, SearchDirection::forward, find,
+                               watchThreeTimes(conferenceSeen)),
+              std::nullopt);
     for (const auto* seen : {&boardSeen, &conferenceSeen}) {
         ASSERT_EQ(seen->size(), 3u);
         for (std::size_t i = 0; i < seen->size(); ++i) {
@@ -225,15 +220,12 @@ TEST(MessageSearch, TheWorkDoneEndsAtWhatTheRecordsNameCutToTheFile) {
     for (std::size_t i = 1; i < seen.size(); ++i)
         EXPECT_GE(seen[i].workDone, seen[i - 1].workDone);
     EXPECT_EQ(seen.back().workDone, 2 * oneConference);
-    bool stopped = false;
     std::int64_t conferenceDone = 0;
-    findInConference(
-        board.directory(), 1, 303, 1, SearchOrder::backward, makeFindText("absent"),
-        [&](const SearchProgress& progress) {
-            conferenceDone = progress.workDone;
-            return true;
-        },
-        stopped);
+    findInConference(board.directory(), 1, 303, 1, SearchDirection::backward,
+                     makeFindText("absent"), [&](const SearchProgress& progress) {
+                         conferenceDone = progress.workDone;
+                         return true;
+                     });
     EXPECT_EQ(conferenceDone, oneConference);
 }
 
@@ -264,10 +256,8 @@ TEST(MessageSearch, NothingIsFoundAfterATextsLastCr) {
     FindText find = makeFindText("hiddentail");
     BoardSearch search = findInBoard(board.directory(), 1, find, goOn);
     EXPECT_EQ(indexesOf(search), (std::vector<int>{2, 4}));
-    bool stopped = false;
-    EXPECT_EQ(
-        findInConference(board.directory(), 1, 3, 5, SearchOrder::forward, find, goOn, stopped), 4);
-    EXPECT_EQ(
-        findInConference(board.directory(), 1, 5, 3, SearchOrder::backward, find, goOn, stopped),
-        4);
+    EXPECT_EQ(findInConference(board.directory(), 1, 3, 5, SearchDirection::forward, find, goOn),
+              4);
+    EXPECT_EQ(findInConference(board.directory(), 1, 5, 3, SearchDirection::backward, find, goOn),
+              4);
 }

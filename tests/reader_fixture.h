@@ -18,9 +18,10 @@ inline const std::string backgroundMarker = "THE BACKGROUND";
 
 struct ReaderRun : Harness {
     BoardDir board;
-    RunState state;
+    BoardContext context;
+    RunPreferences preferences;
     OpenConference conference;
-    std::optional<NextScreen> exit;
+    std::optional<ReaderEnd> exit;
     std::optional<int> endingStatus; // a ProgramEnding came out of the reader
 
     // Builds `base` and enters conference `conferenceNumber` (from 1) of it.
@@ -30,13 +31,12 @@ struct ReaderRun : Harness {
         writeBase(base, board.path);
         const ConferenceSpec& chosen =
             base.conferences[static_cast<std::size_t>(conferenceNumber - 1)];
-        state.messageBaseDir = board.prefix();
-        state.updateLastRead = updateLastRead;
-        state.dateText = "12/22/26";
-        state.startNumber = chosen.lastRead;
-        state.highestRead = chosen.lastRead;
+        context.directory = board.directory();
+        context.updateLastRead = updateLastRead;
+        context.dateText = "12/22/26";
+        conference.highestRead = chosen.lastRead;
 
-        conference.headers = openHeaderFile(state.messageBaseDir, conferenceNumber);
+        conference.headers = openHeaderFile(context.directory, conferenceNumber);
         MessageIndex& index = conference.index;
         for (int i = 1; i <= headerCount(conference.headers); ++i)
             index.numbers.push_back(readHeader(conference.headers, i).messageNumber);
@@ -59,9 +59,8 @@ struct ReaderRun : Harness {
         layOver(console, Layer::list);
         run([&] {
             try {
-                Reading reading{conference, state.highestRead, readerIndex, NextScreen::redraw,
-                                NextScreen::conferenceList};
-                exit = runReader(console, state, reading);
+                Reading reading{ReadingPlace{&conference, readerIndex}, recordOrder()};
+                exit = runReader(console, context, preferences, reading).end;
             } catch (const ProgramEnding& ending) {
                 endingStatus = ending.status;
             }

@@ -176,7 +176,7 @@ TEST(ReaderScreen, HighestReadOnlyEverRises) {
         for (const Key& key : c.keys)
             r.backend.press(key);
         r.read(1);
-        EXPECT_EQ(r.state.highestRead, c.highestRead);
+        EXPECT_EQ(r.conference.highestRead, c.highestRead);
     }
 }
 

@@ -110,32 +110,32 @@ TEST(ReaderMoves, MovesByPositionAndLeavesPastEitherEnd) {
         const char* name;
         int messages, start;
         std::vector<Key> keys;
-        std::optional<NextScreen> exit;
+        std::optional<ReaderEnd> exit;
         std::string number; // on screen when still reading
     } cases[] = {
         {"Right", 3, 2, {keyRight}, std::nullopt, "3"},
         {"Left", 3, 2, {keyLeft}, std::nullopt, "1"},
         {"Home", 3, 2, {keyHome}, std::nullopt, "1"},
         {"End", 3, 2, {keyEnd}, std::nullopt, "3"},
-        {"Right on the last leaves", 3, 3, {keyRight}, NextScreen::conferenceList, ""},
-        {"Left on the first leaves", 3, 1, {keyLeft}, NextScreen::conferenceList, ""},
+        {"Right on the last leaves", 3, 3, {keyRight}, ReaderEnd::pastEnd, ""},
+        {"Left on the first leaves", 3, 1, {keyLeft}, ReaderEnd::pastEnd, ""},
         {"Enter on the last page of the last leaves",
          3,
          3,
          {keyPgDn, keyEnter},
-         NextScreen::conferenceList,
+         ReaderEnd::pastEnd,
          ""},
-        {"one message: Right leaves", 1, 1, {keyRight}, NextScreen::conferenceList, ""},
-        {"one message: Left leaves", 1, 1, {keyLeft}, NextScreen::conferenceList, ""},
+        {"one message: Right leaves", 1, 1, {keyRight}, ReaderEnd::pastEnd, ""},
+        {"one message: Left leaves", 1, 1, {keyLeft}, ReaderEnd::pastEnd, ""},
         {"one message: Enter on its last page leaves",
          1,
          1,
          {keyEnter, keyEnter},
-         NextScreen::conferenceList,
+         ReaderEnd::pastEnd,
          ""},
         {"one message: Home reopens it", 1, 1, {keyPgDn, keyHome}, std::nullopt, "1"},
         {"one message: End reopens it", 1, 1, {keyEnd}, std::nullopt, "1"},
-        {"Esc goes back to the list", 3, 2, {keyRight, keyEsc}, NextScreen::redraw, ""},
+        {"Esc goes back to the list", 3, 2, {keyRight, keyEsc}, ReaderEnd::esc, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +155,7 @@ TEST(ReaderExits, EscPutsTheListOnTheMessageLastShown) {
     ReaderRun r("forty-messages", baseOf(conferenceOfLineCounts(std::vector<int>(40, 1))));
     r.backend.press({keyRight, keyRight, keyEnd, keyLeft, keyEsc});
     r.read(16);
-    ASSERT_EQ(r.exit, NextScreen::redraw);
+    ASSERT_EQ(r.exit, ReaderEnd::esc);
     EXPECT_EQ(r.conference.position.page, 3);
     EXPECT_EQ(r.conference.position.row, 9);
     EXPECT_EQ(currentIndex(r.conference.position), 39);
@@ -169,23 +169,16 @@ TEST(ReaderExits, EscPutsTheListOnTheMessageLastShown) {
     EXPECT_EQ(r.conference.index.readMarks[19], noMark);
 }
 
-// Past either end the reader answers the way out its opener gave, back on the opener's layer;
-// the message list then closes the conference (see the message list's tests).
-TEST(ReaderExits, MovingPastEitherEndAnswersTheReadingsWayOut) {
-    for (NextScreen pastEnd : {NextScreen::conferenceList, NextScreen::redraw}) {
-        ReaderRun r("three-messages", baseOf(conferenceOfLineCounts({1, 1, 1})));
-        r.backend.press(keyRight);
-        r.run([&] {
-            layOver(r.console, Layer::list);
-            r.exit = runReader(
-                r.console, r.state,
-                Reading{r.conference, r.state.highestRead, 3, NextScreen::redraw, pastEnd});
-        });
-        EXPECT_EQ(r.exit, pastEnd);
-        EXPECT_EQ(r.shownLayer(), Layer::list);
-        EXPECT_EQ(r.shownText(1, 1, 16), listMarker);
-        EXPECT_EQ(currentIndex(r.conference.position), 3);
-    }
+// Past either end the reader says so, back on the opener's layer; the message list then closes
+// the conference and the list of messages found shows its list again (see their tests).
+TEST(ReaderExits, MovingPastEitherEndSaysSoOnTheOpenersLayer) {
+    ReaderRun r("three-messages", baseOf(conferenceOfLineCounts({1, 1, 1})));
+    r.backend.press(keyRight);
+    r.read(3);
+    EXPECT_EQ(r.exit, ReaderEnd::pastEnd);
+    EXPECT_EQ(r.shownLayer(), Layer::list);
+    EXPECT_EQ(r.shownText(1, 1, 16), listMarker);
+    EXPECT_EQ(currentIndex(r.conference.position), 3);
 }
 
 TEST(ReaderSearch, PlusAndMinusFollowTheExactSubject) {

@@ -48,13 +48,13 @@ BaseSpec fourMessages() {
 struct ListSave : Harness {
     BoardDir board;
     InDirectory here{board.path};
-    RunState state;
+    BoardContext context;
+    RunPreferences preferences;
 
     ListSave(const std::string& fixture, const BaseSpec& base) : board(fixture) {
         writeBase(base, board.path);
-        state.messageBaseDir = board.prefix();
-        state.dateText = "12/22/26";
-        state.conferenceNumber = 1;
+        context.directory = board.directory();
+        context.dateText = "12/22/26";
         paintBackground(console);
     }
     void go(int record) {
@@ -79,7 +79,7 @@ struct ListSave : Harness {
         backend.press(keyEsc);
     }
     void enter() {
-        run([&] { runMessageList(console, state); });
+        run([&] { runMessageList(console, context, preferences, ChosenConference{1, 0}); });
     }
 };
 
