@@ -43,11 +43,11 @@ void enterConference(const std::string& prefix) {
     HeadlessBackend backend;
     Console console = makeConsole(backend);
     paintBackground(console);
-    BoardContext board{BoardDirectory(prefix)};
+    BoardContext board;
+    board.directory = BoardDirectory(prefix);
     RunPreferences preferences;
     try {
-        runMessageList(console, board, preferences,
-                       ChosenConference{1, 1000 + messageCount / 2});
+        runMessageList(console, board, preferences, ChosenConference{1, 1000 + messageCount / 2});
     } catch (const ScriptEnded&) {
         return;
     }

@@ -55,7 +55,8 @@ double plainReadSeconds(const fs::path& file) {
 double searchSeconds(const std::string& prefix, const Key& key) {
     HeadlessBackend backend;
     Console console = makeConsole(backend);
-    BoardContext board{BoardDirectory(prefix)};
+    BoardContext board;
+    board.directory = BoardDirectory(prefix);
     RunPreferences preferences;
     OpenConference conference;
     conference.index.conferenceNumber = 1;

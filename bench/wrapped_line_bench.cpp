@@ -40,7 +40,8 @@ struct Times {
 Times readerTimes(const std::string& prefix, bool wrapped) {
     HeadlessBackend backend;
     Console console = makeConsole(backend);
-    BoardContext board{BoardDirectory(prefix)};
+    BoardContext board;
+    board.directory = BoardDirectory(prefix);
     RunPreferences preferences;
     preferences.wrapLongLines = wrapped;
     OpenConference conference;
