@@ -5,7 +5,7 @@
 namespace {
 
 const char* const usage =
-    "usage: veyomr [--help | --version]\n"
+    "usage: veyomr [--base DIR | --help | --version]\n"
     "\n"
     "A full-screen reader for an Ondrel bulletin-board message base. Run it with no\n"
     "arguments in a directory holding VEYOMR.CFG, a text file of four lines:\n"
@@ -16,6 +16,9 @@ const char* const usage =
     "  3. not used\n"
     "  4. Y to write the last-read pointer back to USERS.SPM, anything else not to\n"
     "\n"
+    "--base DIR reads the message-base directory DIR instead, with no VEYOMR.CFG (an\n"
+    "archive copy, a board mounted read-only); the last-read pointer is never written.\n"
+    "\n"
     "F1 shows the keys of each screen; man veyomr tells the rest.\n";
 
 } // namespace
@@ -25,8 +28,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (argc == 2) {
         std::string_view argument(argv[1]);
         if (argument == "--version")
-            return CommandLine{false, 0, std::string("veyomr ") + VEYOMR_VERSION + "\n", false};
-        if (argument == "--help" || argument == "-h") return CommandLine{false, 0, usage, false};
+            return CommandLine{false, 0, std::string("veyomr ") + VEYOMR_VERSION + "\n", false, {}};
+        if (argument == "--help" || argument == "-h")
+            return CommandLine{false, 0, usage, false, {}};
     }
-    return CommandLine{false, 2, usage, true};
+    if (argc == 3 && std::string_view(argv[1]) == "--base" && argv[2][0] != '\0') {
+        CommandLine line;
+        line.baseDirectory = argv[2];
+        return line;
+    }
+    return CommandLine{false, 2, usage, true, {}};
 }

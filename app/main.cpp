@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/flow.h"
+#include "board/base_directory.h"
 #include "board/config.h"
 #include "board/fatal_error.h"
 #include "cli/standard_output.h"
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     try {
         // The configuration and the terminal are checked before the terminal is taken over, so
         // a refusal leaves it exactly as it was.
-        ReaderConfig config = readConfig("VEYOMR.CFG");
+        ReaderConfig config = commandLine.baseDirectory
+                                  ? configForBaseDirectory(*commandLine.baseDirectory)
+                                  : readConfig("VEYOMR.CFG");
         if (std::optional<std::string> refusal = checkTerminal()) {
             std::fprintf(stderr, "%s\n", errorLine(*refusal).c_str());
             return 1;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "board/base_directory.h"
 #include "board/config.h"
 #include "board/fatal_error.h"
 #include "cli/standard_output.h"
@@ -17,15 +18,6 @@
 namespace {
 
 constexpr const char* programName = "veyomr-export";
-
-// A directory given on the command line is a directory, whether or not it ends with '/'. It must
-// be one: a name mistyped would otherwise export an empty board and say all went well.
-std::string baseDirPrefix(const std::string& directory) {
-    struct stat status;
-    if (::stat(directory.c_str(), &status) != 0) throwFileError(directory, errno);
-    if (!S_ISDIR(status.st_mode)) throwFileError(directory, ENOTDIR);
-    return directory.back() == '/' ? directory : directory + "/";
-}
 
 } // namespace
 
@@ -45,7 +37,7 @@ int main(int argc, char** argv) {
     try {
         ExportRun run;
         run.options = commandLine.options;
-        run.messageBaseDir = run.options.baseDir ? baseDirPrefix(*run.options.baseDir)
+        run.messageBaseDir = run.options.baseDir ? baseDirectoryPrefix(*run.options.baseDir)
                                                  : readConfig("VEYOMR.CFG").messageBaseDir;
         if (run.options.find) run.find = makeFindText(*run.options.find);
         // The site is written only to files, by several threads: signals wait for a page's end.

@@ -20,6 +20,11 @@ TEST(CommandLine, RunsOnlyWithoutArguments) {
         {{"veyomr", "VEYOMR.CFG"}, false, 2, true},
         {{"veyomr", "--version", "x"}, false, 2, true},
         {{"veyomr", ""}, false, 2, true},
+        {{"veyomr", "--base", "archive"}, true, 0, false},
+        {{"veyomr", "--base"}, false, 2, true},
+        {{"veyomr", "--base", ""}, false, 2, true},
+        {{"veyomr", "--base", "a", "b"}, false, 2, true},
+        {{"veyomr", "archive", "--base"}, false, 2, true},
     };
     for (const Case& c : cases) {
         CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data());
@@ -27,7 +32,10 @@ TEST(CommandLine, RunsOnlyWithoutArguments) {
         EXPECT_EQ(line.run, c.run);
         EXPECT_EQ(line.exitStatus, c.status);
         EXPECT_EQ(line.toStandardError, c.toStandardError);
+        EXPECT_EQ(line.baseDirectory.has_value(), c.run && c.args.size() == 3);
     }
+    const char* base[] = {"veyomr", "--base", "archive"};
+    EXPECT_EQ(parseCommandLine(3, base).baseDirectory, "archive");
 }
 
 TEST(CommandLine, VersionAndUsageSayWhatTheyShould) {

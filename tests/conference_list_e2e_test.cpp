@@ -1,5 +1,6 @@
 // The conference list in a real terminal: the list of a small base, and the bar moved with the
 // keys a user presses.
+#include "board_dir.h"
 #include "tmux_session.h"
 #include "tools/base_builder.h"
 
@@ -76,4 +77,32 @@ TEST(TerminalEndToEnd, ConferenceListShowsTheBaseAndMovesTheBar) {
     ASSERT_TRUE(pollUntil([&] { return session.readerExitStatus().has_value(); }));
     EXPECT_EQ(session.readerExitStatus(), 0);
     EXPECT_TRUE(session.rowContains(13, closingText));
+}
+
+// A base opened by its path needs no VEYOMR.CFG, and reading it never writes the pointer back:
+// an archive copy, or a board mounted read-only, stays as it was.
+TEST(TerminalEndToEnd, ABaseOpenedByItsPathIsReadWithoutAConfigurationAndNoPointerWritten) {
+    TmuxSession session;
+    fs::remove(session.dir() / "VEYOMR.CFG");
+    fs::path archive = session.dir() / "archive copy";
+    fs::create_directory(archive);
+    BaseSpec base = seventeenConferences();
+    base.conferences[0].lastRead = 0; // reading message 1 would raise it
+    writeBase(base, archive);
+    std::string pointers = readFileBytes(archive / "USERS.SPM");
+    ASSERT_TRUE(session.start("env LANG=C.UTF-8 " + shellQuote(readerBinary) +
+                              " --base 'archive copy'; echo $? > exit-status; exec cat"));
+    ASSERT_TRUE(pollUntil([&] { return showsRow(session, 6, "1   Conference 1"); }))
+        << session.row(6);
+    session.sendKeys("Enter");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(1, "Conference 1"); }));
+    session.sendKeys("Enter");
+    ASSERT_TRUE(pollUntil([&] { return session.rowContains(6, "Number : 1 (1 of 1)"); }))
+        << session.row(6);
+    session.sendKeys("Escape");
+    session.sendKeys("Escape");
+    session.sendKeys("Escape");
+    ASSERT_TRUE(pollUntil([&] { return fs::exists(session.dir() / "exit-status"); }));
+    EXPECT_EQ(readFileBytes(archive / "USERS.SPM"), pointers);
+    EXPECT_FALSE(fs::exists(session.dir() / "VEYOMR.CFG"));
 }

@@ -51,6 +51,31 @@ TEST(StartupFaults, AConfigurationThatIsNotARegularFileEndsWithOneLine) {
     }
 }
 
+// A base named on the command line must be a directory, or the reader would show an empty board
+// for a mistyped name. The line names it, before the terminal is touched.
+TEST(StartupFaults, ABaseThatIsNoDirectoryEndsWithOneLine) {
+    struct Case {
+        const char* name;
+        const char* base;
+        const char* line;
+    } cases[] = {
+        {"missing", "missing", "veyomr: missing: No such file or directory\n"},
+        {"a file", "VEYOMR.CFG", "veyomr: VEYOMR.CFG: Not a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+        writeConfig(dir);
+        CommandResult run =
+            runCommand("cd " + shellQuote(dir.string()) + " && timeout 10 " +
+                       shellQuote(readerBinary) + " --base " + c.base + " </dev/null 2>&1");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, c.line);
+        fs::remove_all(dir);
+    }
+}
+
 // Before, output into a pipe showed the too-small notice there forever and ignored every key.
 TEST(StartupFaults, StandardOutputIntoAPipeIsRefusedWithNothingWritten) {
     fs::path dir = makeTempDir();
