@@ -18,6 +18,7 @@ namespace {
 struct Run {
     BoardContext board;
     RunPreferences preferences;
+    ShownThisRun shown;
     ConferenceListPlace conferenceListPlace;
 };
 
@@ -36,10 +37,14 @@ Run startUp(Console& console, const ReaderConfig& config) {
 NextScreen runScreen(Console& console, Run& run, const NextScreen& screen) {
     switch (screen.screen) {
     case Screen::conferenceList:
-        return runConferenceList(console, run.board, run.preferences, run.conferenceListPlace);
+        return runConferenceList(console, run.board, run.preferences, run.shown,
+                                 run.conferenceListPlace);
     case Screen::messageList:
-        return runMessageList(console, run.board, run.preferences, screen.conference);
-    case Screen::findResults: return runFindResults(console, run.board, run.preferences);
+        // Back in the conference list, the bar stands on the conference the list was of, however
+        // it was reached.
+        run.conferenceListPlace = placeOfConference(screen.conference.number);
+        return runMessageList(console, run.board, run.preferences, run.shown, screen.conference);
+    case Screen::findResults: return runFindResults(console, run.board, run.preferences, run.shown);
     case Screen::stay:
     case Screen::redraw:
     case Screen::exit: break;

@@ -46,8 +46,10 @@ void enterConference(const std::string& prefix) {
     BoardContext board;
     board.directory = BoardDirectory(prefix);
     RunPreferences preferences;
+    ShownThisRun shown;
     try {
-        runMessageList(console, board, preferences, ChosenConference{1, 1000 + messageCount / 2});
+        runMessageList(console, board, preferences, shown,
+                       ChosenConference{1, 1000 + messageCount / 2});
     } catch (const ScriptEnded&) {
         return;
     }

@@ -58,6 +58,7 @@ double searchSeconds(const std::string& prefix, const Key& key) {
     BoardContext board;
     board.directory = BoardDirectory(prefix);
     RunPreferences preferences;
+    ShownThisRun shown;
     OpenConference conference;
     conference.index.conferenceNumber = 1;
     conference.headers = openHeaderFile(board.directory, 1);
@@ -74,7 +75,8 @@ double searchSeconds(const std::string& prefix, const Key& key) {
     backend.press(key);
     backend.then([&] { end = Clock::now(); });
     backend.press(keyEsc);
-    runReader(console, board, preferences, Reading{ReadingPlace{&conference, 1}, recordOrder()});
+    runReader(console, board, preferences, shown,
+              Reading{ReadingPlace{&conference, 1}, recordOrder()});
     if (backend.bells != 1) std::fprintf(stderr, "bench: the search found a match\n");
     return std::chrono::duration<double>(end - start).count();
 }

@@ -43,6 +43,7 @@ Times readerTimes(const std::string& prefix, bool wrapped) {
     BoardContext board;
     board.directory = BoardDirectory(prefix);
     RunPreferences preferences;
+    ShownThisRun shown;
     preferences.wrapLongLines = wrapped;
     OpenConference conference;
     conference.index.conferenceNumber = 1;
@@ -60,7 +61,8 @@ Times readerTimes(const std::string& prefix, bool wrapped) {
     backend.then([&] { reopened = Clock::now(); });
     backend.press(keyEsc);
     start = Clock::now();
-    runReader(console, board, preferences, Reading{ReadingPlace{&conference, 1}, recordOrder()});
+    runReader(console, board, preferences, shown,
+              Reading{ReadingPlace{&conference, 1}, recordOrder()});
     std::uint8_t continued = wrapped ? 'm' : ' ';
     if (pageOf(console, Layer::reader).at(10, 1).ch != continued)
         std::fprintf(stderr, "bench: the line is not shown as asked\n");

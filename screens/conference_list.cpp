@@ -1,5 +1,7 @@
 #include "screens/conference_list.h"
 
+#include <algorithm>
+
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/screen_kit.h"
@@ -11,6 +13,7 @@
 #include "screens/conference_list_page.h"
 #include "screens/empty_conference_notice.h"
 #include "screens/further_keys.h"
+#include "screens/unread_steps.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ struct ConferenceList {
     Console& console;
     const BoardContext& board;
     RunPreferences& preferences;
+    const ShownThisRun& shownThisRun;
     ConferenceListPlace& kept;
     ConferenceFile conferences;
     ListPosition position;
@@ -94,14 +98,40 @@ NextScreen findInEveryConference(ConferenceList& list) {
     return NextScreen::findResults;
 }
 
+// "u": from the conference under the bar round the board, the first conference with an unread
+// message, read at once in its list's reader. None anywhere: one bell.
+NextScreen readFirstUnread(ConferenceList& list) {
+    std::optional<std::optional<UnreadMessage>> found = firstUnreadFrom(
+        list.console, list.board.directory, list.shownThisRun, currentIndex(list.position));
+    if (!found) return NextScreen::stay;
+    if (!*found) {
+        beep(list.console);
+        return NextScreen::stay;
+    }
+    const UnreadMessage& unread = **found;
+    std::int32_t lastRead =
+        readLastRead(list.board.directory, unread.conferenceNumber, list.position.count);
+    NextScreen next = selectConference(
+        list, positionOfIndex(list.position.count, unread.conferenceNumber), lastRead);
+    next.conference.readFirst = unread.recordIndex;
+    return next;
+}
+
 } // namespace
 
+ConferenceListPlace placeOfConference(int number) {
+    ListPosition position = positionOfIndex(std::max(number, 1), std::max(number, 1));
+    return ConferenceListPlace{position.page, position.row};
+}
+
 NextScreen runConferenceList(Console& console, const BoardContext& board,
-                             RunPreferences& preferences, ConferenceListPlace& kept) {
+                             RunPreferences& preferences, const ShownThisRun& shown,
+                             ConferenceListPlace& kept) {
     layOver(console, Layer::background);
     drawConferenceListFrame(console, board.dateText);
 
-    ConferenceList list{console, board, preferences, kept, openConferenceFile(board.directory)};
+    ConferenceList list{
+        console, board, preferences, shown, kept, openConferenceFile(board.directory), {}, {}};
     list.position = keptPosition(kept, readConferenceCount(list.conferences));
     remember(kept, list.position);
     drawPage(list);
@@ -123,6 +153,8 @@ NextScreen runConferenceList(Console& console, const BoardContext& board,
             showHelpWindow(console, conferenceListFurtherKeys);
         } else if (key == plainKey('/')) {
             next = findInEveryConference(list);
+        } else if (key == plainKey('u')) {
+            next = readFirstUnread(list);
         } else if (key == keyAltD) {
             dropToShell(console);
         } else {

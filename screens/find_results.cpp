@@ -22,6 +22,7 @@ struct FindResults {
     Console& console;
     const BoardContext& board;
     RunPreferences& preferences;
+    ShownThisRun& shown;
     // The text of the search listed and whether the user stopped it: the list's own, whatever
     // the reader's "/" searches meanwhile.
     std::string text;
@@ -114,30 +115,40 @@ int barAfterReading(const FindResults& results, const ReadingPlace& shown) {
 }
 
 // Enter: the message under the bar in the reader. One whose record the board has cut off since
-// the search is not there to read: one bell, and the list stays.
-void readFound(FindResults& results) {
+// the search is not there to read: one bell, and the list stays. "u" in the reader that leads to
+// another conference leaves the list for that conference's.
+NextScreen readFound(FindResults& results) {
     Console& console = results.console;
     int at = currentIndex(results.position) - 1;
     if (!stillOnBoard(results.board.directory, results.found[static_cast<std::size_t>(at)])) {
         beep(console);
-        return;
+        return NextScreen::stay;
     }
     std::optional<ReadingPlace> place = placeOf(results, at);
-    if (!place) return;
+    if (!place) return NextScreen::stay;
     results.current = at;
     layOver(console, Layer::list);
     StepSource found = foundSteps(results);
     Reading reading{*place, recordOrder(), &found};
-    ReaderOutcome outcome = runReader(console, results.board, results.preferences, reading);
+    ReaderOutcome outcome =
+        runReader(console, results.board, results.preferences, results.shown, reading);
     // The reader reopens a header file for each message it shows; none is held meanwhile.
     closeVisitedFiles(results.visits);
     if (outcome.end == ReaderEnd::neverShown) {
         showLayer(console, Layer::list);
-        return;
+        return NextScreen::stay;
+    }
+    if (outcome.end == ReaderEnd::unreadElsewhere) {
+        const UnreadMessage& unread = outcome.unread;
+        showLayer(console, Layer::background);
+        return NextScreen::messageList(ChosenConference{
+            unread.conferenceNumber,
+            storedPointer(results.board.directory, unread.conferenceNumber), unread.recordIndex});
     }
     results.position =
         positionOfIndex(results.position.count, barAfterReading(results, outcome.shown));
     drawPage(results);
+    return NextScreen::stay;
 }
 
 int readConferenceCountNow(const BoardDirectory& board) {
@@ -191,7 +202,8 @@ NextScreen listFound(FindResults& results) {
             return NextScreen::conferenceList;
         }
         if (key == keyEnter) {
-            readFound(results);
+            NextScreen next = readFound(results);
+            if (next != NextScreen::stay) return next;
         } else if (key == keyF1) {
             showHelpWindow(console, findResultsHelp);
         } else if (key == plainKey('?')) {
@@ -209,9 +221,9 @@ NextScreen listFound(FindResults& results) {
 
 } // namespace
 
-NextScreen runFindResults(Console& console, const BoardContext& board,
-                          RunPreferences& preferences) {
-    FindResults results{console, board, preferences};
+NextScreen runFindResults(Console& console, const BoardContext& board, RunPreferences& preferences,
+                          ShownThisRun& shown) {
+    FindResults results{console, board, preferences, shown};
     if (!searchBoard(results)) {
         beep(console);
         return NextScreen::conferenceList;

@@ -8,8 +8,10 @@
 #include "screens/board_context.h"
 #include "screens/next_screen.h"
 #include "screens/run_preferences.h"
+#include "screens/shown_this_run.h"
 
 // Searches for the run's last text searched, then lists what was found until Esc, which answers
 // NextScreen::conferenceList. Nothing found (also when the user stopped the search before
 // anything was): one bell and NextScreen::conferenceList at once.
-NextScreen runFindResults(Console& console, const BoardContext& board, RunPreferences& preferences);
+NextScreen runFindResults(Console& console, const BoardContext& board, RunPreferences& preferences,
+                          ShownThisRun& shown);

@@ -15,6 +15,7 @@
 #include "screens/reader.h"
 #include "screens/save_marked.h"
 #include "screens/step_source.h"
+#include "screens/unread_steps.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct MessageList {
     Console& console;
     const BoardContext& board;
     RunPreferences& preferences;
+    ShownThisRun& shown;
     OpenConference conference;
 };
 
@@ -41,6 +43,16 @@ NextScreen leaveConference(Console& console) {
     return NextScreen::conferenceList;
 }
 
+// The list of the conference where an unread message lies, opened with the reader on it; the
+// pointer of the conference left is written as leaving its reader writes it.
+NextScreen openElsewhere(MessageList& list, const UnreadMessage& unread) {
+    writeConferencePointer(list.board, list.shown, list.conference);
+    showLayer(list.console, Layer::background);
+    return NextScreen::messageList(ChosenConference{
+        unread.conferenceNumber, storedPointer(list.board.directory, unread.conferenceNumber),
+        unread.recordIndex});
+}
+
 void drawPage(MessageList& list) {
     drawListPage(list.console, readListRows(list.conference), list.conference);
 }
@@ -53,9 +65,11 @@ NextScreen openReader(MessageList& list, int index) {
     conference.position = positionOfIndex(conference.index.count(), index);
     layOver(list.console, Layer::list);
     Reading reading{ReadingPlace{&conference, index}, recordOrder()};
-    ReaderOutcome outcome = runReader(list.console, list.board, list.preferences, reading);
+    ReaderOutcome outcome =
+        runReader(list.console, list.board, list.preferences, list.shown, reading);
     switch (outcome.end) {
     case ReaderEnd::pastEnd: return leaveConference(list.console);
+    case ReaderEnd::unreadElsewhere: return openElsewhere(list, outcome.unread);
     case ReaderEnd::neverShown:
         // The first message was never shown: the list as it was.
         conference.position = before;
@@ -135,6 +149,22 @@ NextScreen readFirstMarked(MessageList& list) {
     return openReader(list, index);
 }
 
+// "u": the reader on the next unread message after the bar's, in this conference or the next one
+// round the board that has one. None left anywhere: one bell.
+NextScreen readNextUnread(MessageList& list) {
+    std::optional<std::optional<UnreadMessage>> found =
+        nextUnreadFrom(list.console, list.board.directory, list.shown, list.conference,
+                       currentIndex(list.conference.position));
+    if (!found) return NextScreen::stay;
+    if (!*found) {
+        beep(list.console);
+        return NextScreen::stay;
+    }
+    if ((*found)->conferenceNumber != list.conference.index.conferenceNumber)
+        return openElsewhere(list, **found);
+    return openReader(list, (*found)->recordIndex);
+}
+
 NextScreen messageListKeyLoop(MessageList& list) {
     Console& console = list.console;
     OpenConference& conference = list.conference;
@@ -167,6 +197,8 @@ NextScreen messageListKeyLoop(MessageList& list) {
             dropToShell(console);
         } else if (key == plainKey('s')) {
             saveMarkedMessages(console, list.board.directory, conference);
+        } else if (key == plainKey('u')) {
+            next = readNextUnread(list);
         } else {
             int previousRow = conference.position.row;
             drawMove(list, previousRow, moveForKey(key, conference.position));
@@ -178,7 +210,7 @@ NextScreen messageListKeyLoop(MessageList& list) {
 } // namespace
 
 NextScreen runMessageList(Console& console, const BoardContext& board, RunPreferences& preferences,
-                          const ChosenConference& chosen) {
+                          ShownThisRun& shown, const ChosenConference& chosen) {
     HeaderFile headers = openHeaderFile(board.directory, chosen.number);
     if (headerCount(headers) == 0) {
         showEmptyConferenceNotice(console);
@@ -190,8 +222,12 @@ NextScreen runMessageList(Console& console, const BoardContext& board, RunPrefer
     layOutMessageList(console, board.dateText, opened.index);
     std::optional<OpenConference> loaded = withIndexLoaded(console, std::move(opened));
     if (!loaded) return leaveConference(console);
-    MessageList list{console, board, preferences, std::move(*loaded)};
+    MessageList list{console, board, preferences, shown, std::move(*loaded)};
     list.conference.position = findStartEntry(list.conference.index, chosen.startNumber);
     drawPage(list);
+    if (chosen.readFirst >= 1 && chosen.readFirst <= list.conference.index.count()) {
+        NextScreen next = openReader(list, chosen.readFirst);
+        if (next != NextScreen::stay) return next;
+    }
     return messageListKeyLoop(list);
 }

@@ -17,6 +17,9 @@ enum class Screen {
 struct ChosenConference {
     int number = 0;
     std::int32_t startNumber = 0; // its stored last-read number, where the list opens
+    // A record the reader opens on at once, as if it had been chosen in the list ("u" on the
+    // next unread message); 0 for none.
+    int readFirst = 0;
     bool operator==(const ChosenConference&) const = default;
 };
 

@@ -53,7 +53,9 @@ std::optional<OpenConference> withIndexLoaded(Console& console, OpenConference c
     return conference;
 }
 
-void writeConferencePointer(const BoardContext& board, const OpenConference& conference) {
+void writeConferencePointer(const BoardContext& board, ShownThisRun& shown,
+                            const OpenConference& conference) {
+    noteShown(shown, conference.index.conferenceNumber, conference.highestRead);
     writeLastRead(board.directory, conference.index.conferenceNumber, conference.highestRead,
                   board.updateLastRead);
 }

@@ -13,6 +13,7 @@
 #include "msgbase/header_file.h"
 #include "screens/board_context.h"
 #include "screens/list_position.h"
+#include "screens/shown_this_run.h"
 
 inline constexpr std::uint8_t readMarkCharacter = 251;  // the message has been shown
 inline constexpr std::uint8_t selectMarkCharacter = 16; // the message is marked for reading
@@ -62,5 +63,6 @@ OpenConference openConference(const BoardDirectory& board, HeaderFile headers, i
 std::optional<OpenConference> withIndexLoaded(Console& console, OpenConference conference);
 
 // What leaving the reader writes: highestRead as the conference's last-read pointer, when the
-// run writes pointers back.
-void writeConferencePointer(const BoardContext& board, const OpenConference& conference);
+// run writes pointers back; noted as shown in this run either way.
+void writeConferencePointer(const BoardContext& board, ShownThisRun& shown,
+                            const OpenConference& conference);

@@ -16,6 +16,7 @@
 #include "screens/reader_screen.h"
 #include "screens/reader_search.h"
 #include "screens/save_message.h"
+#include "screens/unread_steps.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Reader {
     Console& console;
     const BoardContext& board;
     RunPreferences& preferences;
+    ShownThisRun& shown;
     const Reading& reading;
     ReadingPlace place; // the message on screen, or about to be
     MessageView view;
@@ -32,6 +34,7 @@ struct Reader {
     // Whether "n" and "N" step through the reading's messages found: until a "/" in the reader
     // itself, whose text they then find in the conference, as in any reader.
     bool stepsThroughFound;
+    UnreadMessage unreadElsewhere{}; // where "u" leads, when it leads out of the conference
 
     OpenConference& conference() const { return *place.conference; }
     int count() const { return place.conference->index.count(); }
@@ -42,7 +45,7 @@ struct Reader {
 void showMessage(Reader& reader, const ReadingPlace& place, MessageView view) {
     if (place.conference != reader.place.conference) {
         // Leaving a conference for another counts as leaving the reader for its pointer.
-        writeConferencePointer(reader.board, reader.conference());
+        writeConferencePointer(reader.board, reader.shown, reader.conference());
         reader.place.conference = place.conference;
     }
     reader.place.index = place.index;
@@ -136,6 +139,25 @@ void findNext(Reader& reader, SearchDirection direction) {
         findAndOpen(reader, direction);
 }
 
+// "u": the next unread message, here or round the board; another conference's is opened by its
+// own list. None left anywhere: one bell.
+std::optional<ReaderEnd> readNextUnread(Reader& reader) {
+    std::optional<std::optional<UnreadMessage>> found =
+        nextUnreadFrom(reader.console, reader.board.directory, reader.shown, reader.conference(),
+                       reader.place.index);
+    if (!found) return std::nullopt; // stopped: the message on screen stays
+    if (!*found) {
+        beep(reader.console);
+        return std::nullopt;
+    }
+    if ((*found)->conferenceNumber == reader.conference().index.conferenceNumber) {
+        moveTo(reader, (*found)->recordIndex);
+        return std::nullopt;
+    }
+    reader.unreadElsewhere = **found;
+    return ReaderEnd::unreadElsewhere;
+}
+
 void gotoMessageNumber(Reader& reader) {
     Console& console = reader.console;
     std::string text = promptMessageNumber(console);
@@ -159,6 +181,7 @@ std::optional<ReaderEnd> command(Reader& reader, const Key& key) {
     if (key == keyEnter) return enterKey(reader);
     if (key == keyRight) return moveAlong(reader, SearchDirection::forward);
     if (key == keyLeft) return moveAlong(reader, SearchDirection::backward);
+    if (key == plainKey('u')) return readNextUnread(reader);
     if (key == keyPgDn) {
         turnPage(reader, pageDown);
     } else if (key == keyPgUp) {
@@ -208,9 +231,9 @@ std::optional<ReaderEnd> command(Reader& reader, const Key& key) {
 // Every way out leaves the list's place on the message shown last and the pointer written.
 ReaderOutcome leaveReader(Reader& reader, ReaderEnd end) {
     reader.conference().position = positionOfIndex(reader.count(), reader.place.index);
-    writeConferencePointer(reader.board, reader.conference());
+    writeConferencePointer(reader.board, reader.shown, reader.conference());
     showLayer(reader.console, Layer::list);
-    return ReaderOutcome{end, reader.place};
+    return ReaderOutcome{end, reader.place, reader.unreadElsewhere};
 }
 
 // The mark that the list shows for a message seen, set before every wait, so the list shows it
@@ -240,7 +263,7 @@ void writePointerBeforeFailing(const Reader& reader) {
 void writePointerBeforeEnding(Reader& reader) {
     reader.conference().position = positionOfIndex(reader.count(), reader.place.index);
     try {
-        writeConferencePointer(reader.board, reader.conference());
+        writeConferencePointer(reader.board, reader.shown, reader.conference());
     } catch (const FileError&) {
     }
 }
@@ -267,16 +290,17 @@ ReaderEnd readUntilExit(Reader& reader) {
 } // namespace
 
 ReaderOutcome runReader(Console& console, const BoardContext& board, RunPreferences& preferences,
-                        const Reading& reading) {
+                        ShownThisRun& shown, const Reading& reading) {
     Reader reader{.console = console,
                   .board = board,
                   .preferences = preferences,
+                  .shown = shown,
                   .reading = reading,
                   .place = reading.start,
                   .view = {},
                   .shownHighestRead = {},
                   .stepsThroughFound = reading.found != nullptr};
     ReaderEnd end = readUntilExit(reader);
-    if (end == ReaderEnd::neverShown) return ReaderOutcome{end, reading.start};
+    if (end == ReaderEnd::neverShown) return ReaderOutcome{end, reading.start, {}};
     return leaveReader(reader, end);
 }

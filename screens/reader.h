@@ -1,8 +1,10 @@
 #pragma once
 // The message reader: one message of an open conference at a time.
 #include "console/page.h"
+#include "find/unread_search.h"
 #include "screens/board_context.h"
 #include "screens/run_preferences.h"
+#include "screens/shown_this_run.h"
 #include "screens/step_source.h"
 
 // What the reader reads. Whoever opens it fills it in, so any list can open it without the
@@ -17,14 +19,16 @@ struct Reading {
 };
 
 enum class ReaderEnd {
-    esc,        // the user left with Esc
-    pastEnd,    // the user moved past either end of the order
-    neverShown, // the user stopped the first message's long text with Esc: nothing was shown
+    esc,             // the user left with Esc
+    pastEnd,         // the user moved past either end of the order
+    neverShown,      // the user stopped the first message's long text with Esc: nothing was shown
+    unreadElsewhere, // "u" found the next unread message in another conference
 };
 
 struct ReaderOutcome {
     ReaderEnd end = ReaderEnd::esc;
-    ReadingPlace shown; // the message on screen last
+    ReadingPlace shown;   // the message on screen last
+    UnreadMessage unread; // for unreadElsewhere: where it is, for its list to open
 };
 
 // Shows the message on the reader's layer, which the caller has laid over its list and shown,
@@ -35,4 +39,4 @@ struct ReaderOutcome {
 // as it was. A signal, a lost terminal or a board file that can no longer be read ends it with
 // the pointer of the messages shown written first, when it can be.
 ReaderOutcome runReader(Console& console, const BoardContext& board, RunPreferences& preferences,
-                        const Reading& reading);
+                        ShownThisRun& shown, const Reading& reading);

@@ -84,6 +84,7 @@ bool fileOpen(const BoardDir& board, const std::string& name) {
 struct ListRun : Harness {
     BoardContext context;
     RunPreferences preferences;
+    ShownThisRun shown;
     ConferenceListPlace place;
     NextScreen next = NextScreen::conferenceList;
     bool returned = false;
@@ -92,7 +93,8 @@ struct ListRun : Harness {
         writeBase(base, board.path);
         context.directory = board.directory();
         context.dateText = "12/22/26";
-        returned = run([&] { next = runConferenceList(console, context, preferences, place); });
+        returned =
+            run([&] { next = runConferenceList(console, context, preferences, shown, place); });
     }
 };
 

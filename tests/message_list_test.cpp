@@ -44,6 +44,7 @@ struct ListRun : Harness {
     BoardDir board;
     BoardContext context;
     RunPreferences preferences;
+    ShownThisRun shown;
     NextScreen next = NextScreen::exit;
     bool ended = false;
 
@@ -55,7 +56,7 @@ struct ListRun : Harness {
     void write(const BaseSpec& base) { writeBase(base, board.path); }
     void enter(int conference = 1, std::int32_t startNumber = 0) {
         ended = run([&] {
-            next = runMessageList(console, context, preferences,
+            next = runMessageList(console, context, preferences, shown,
                                   ChosenConference{conference, startNumber});
         });
     }

@@ -35,7 +35,8 @@ TEST(ProgramAnswers, HelpAndVersionGoToStandardOutputWithStatusZero) {
         std::string command;
         std::string outStartsWith;
     } cases[] = {
-        {std::string(VEYOMR_BINARY) + " --help", "usage: veyomr [--help | --version]\n"},
+        {std::string(VEYOMR_BINARY) + " --help",
+         "usage: veyomr [--base DIR | --help | --version]\n"},
         {std::string(VEYOMR_BINARY) + " --version", std::string("veyomr ") + VEYOMR_VERSION + "\n"},
         {std::string(VEYOMR_MKBASE_BINARY) + " --help",
          "usage: veyomr-mkbase DESCRIPTION OUTDIR\n"},

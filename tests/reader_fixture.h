@@ -20,6 +20,7 @@ struct ReaderRun : Harness {
     BoardDir board;
     BoardContext context;
     RunPreferences preferences;
+    ShownThisRun shown;
     OpenConference conference;
     std::optional<ReaderEnd> exit;
     std::optional<int> endingStatus; // a ProgramEnding came out of the reader
@@ -60,7 +61,7 @@ struct ReaderRun : Harness {
         run([&] {
             try {
                 Reading reading{ReadingPlace{&conference, readerIndex}, recordOrder()};
-                exit = runReader(console, context, preferences, reading).end;
+                exit = runReader(console, context, preferences, shown, reading).end;
             } catch (const ProgramEnding& ending) {
                 endingStatus = ending.status;
             }

@@ -50,6 +50,7 @@ struct ListSave : Harness {
     InDirectory here{board.path};
     BoardContext context;
     RunPreferences preferences;
+    ShownThisRun shown;
 
     ListSave(const std::string& fixture, const BaseSpec& base) : board(fixture) {
         writeBase(base, board.path);
@@ -79,7 +80,7 @@ struct ListSave : Harness {
         backend.press(keyEsc);
     }
     void enter() {
-        run([&] { runMessageList(console, context, preferences, ChosenConference{1, 0}); });
+        run([&] { runMessageList(console, context, preferences, shown, ChosenConference{1, 0}); });
     }
 };
 
