@@ -27,6 +27,8 @@ HelpWindow furtherKeysWindow(std::vector<HelpLine> lines) {
 const HelpWindow conferenceListFurtherKeys = furtherKeysWindow({
     {"FIND"},
     {"(  /  ) ", "Find text in every conference"},
+    {"UNREAD"},
+    {"(  u  ) ", "Next unread message on the board"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},
 });
@@ -39,6 +41,8 @@ const HelpWindow messageListFurtherKeys = furtherKeysWindow({
     {"(  N  ) ", "Find the same text backwards"},
     {"SAVE"},
     {"(  s  ) ", "Save the marked messages to disk"},
+    {"UNREAD"},
+    {"(  u  ) ", "Next unread message on the board"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},
 });
@@ -54,6 +58,8 @@ const HelpWindow readerFurtherKeys = furtherKeysWindow({
     {"THREAD"},
     {"(  [  ) ", "The message this one replies to"},
     {"(  ]  ) ", "The first later reply to this one"},
+    {"UNREAD"},
+    {"(  u  ) ", "Next unread message on the board"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},
 });

@@ -41,6 +41,8 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::conferenceList, KeyWindow::f1, "Esc", "( ESC ) ", "Exit to DOS"},
     {KeyScreen::conferenceList, KeyWindow::further, "/", "(  /  ) ",
      "Find text in every conference"},
+    {KeyScreen::conferenceList, KeyWindow::further, "u", "(  u  ) ",
+     "Next unread message on the board"},
     {KeyScreen::conferenceList, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::messageList, KeyWindow::f1, "Up", "(  \x18  ) ", "Scroll up the list"},
@@ -63,6 +65,8 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::messageList, KeyWindow::further, "N", "(  N  ) ", "Find the same text backwards"},
     {KeyScreen::messageList, KeyWindow::further, "s", "(  s  ) ",
      "Save the marked messages to disk"},
+    {KeyScreen::messageList, KeyWindow::further, "u", "(  u  ) ",
+     "Next unread message on the board"},
     {KeyScreen::messageList, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::reader, KeyWindow::f1, "PgUp", "(PgUp ) ",
@@ -93,6 +97,7 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::reader, KeyWindow::further, "w", "(  w  ) ", "Wrap long lines, or cut them again"},
     {KeyScreen::reader, KeyWindow::further, "[", "(  [  ) ", "The message this one replies to"},
     {KeyScreen::reader, KeyWindow::further, "]", "(  ]  ) ", "The first later reply to this one"},
+    {KeyScreen::reader, KeyWindow::further, "u", "(  u  ) ", "Next unread message on the board"},
     {KeyScreen::reader, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::results, KeyWindow::f1, "Up", "(  \x18  ) ", "Scroll up the list"},
