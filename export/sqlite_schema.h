@@ -14,6 +14,9 @@
 // a CR is the line end "\n". Where a value's glyphs do not give its bytes back (a NUL among them,
 // whose glyph is the blank's), `date_bytes` and `text_bytes` hold the bytes as stored; otherwise
 // they are NULL. The names end at their first NUL, so they always give their bytes back.
+//
+// The bench's baseline builds the same tables and indexes from the JSON export, through these
+// very statements.
 namespace sqlite_schema {
 
 // PRAGMA user_version of a database of these tables; raised whenever a table changes.
