@@ -33,8 +33,13 @@ template <typename Call> int callSqlite(Call call) {
     throw FileError{database.name, reasonOf(database.handle, errnoAfter)};
 }
 
+[[noreturn]] void throwStatementError(const SqliteStatement& statement, int errnoAfter) {
+    throw FileError{statement.databaseName,
+                    reasonOf(sqlite3_db_handle(statement.handle), errnoAfter)};
+}
+
 void check(const SqliteStatement& statement, int result) {
-    if (result != SQLITE_OK) throwSqliteError(*statement.database, errno);
+    if (result != SQLITE_OK) throwStatementError(statement, errno);
 }
 
 // SQLite takes a null pointer for NULL, whatever the length: an empty value needs a real one.
@@ -61,13 +66,13 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : handle(std::exchange(other.handle, nullptr)), database(other.database) {}
+    : handle(std::exchange(other.handle, nullptr)), databaseName(std::move(other.databaseName)) {}
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(handle);
         handle = std::exchange(other.handle, nullptr);
-        database = other.database;
+        databaseName = std::move(other.databaseName);
     }
     return *this;
 }
@@ -104,11 +109,12 @@ void executeSql(const SqliteDatabase& database, const char* sql) {
 
 SqliteStatement prepareSql(const SqliteDatabase& database, const char* sql) {
     SqliteStatement statement;
-    statement.database = &database;
-    check(statement, callSqlite([&] {
-              return sqlite3_prepare_v3(database.handle, sql, -1, SQLITE_PREPARE_PERSISTENT,
-                                        &statement.handle, nullptr);
-          }));
+    statement.databaseName = database.name;
+    if (callSqlite([&] {
+            return sqlite3_prepare_v3(database.handle, sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                      &statement.handle, nullptr);
+        }) != SQLITE_OK)
+        throwSqliteError(database, errno);
     return statement;
 }
 
@@ -136,7 +142,7 @@ void runStatement(SqliteStatement& statement) {
         sqlite3_reset(statement.handle);
         return;
     }
-    FileError error{statement.database->name, reasonOf(statement.database->handle, errno)};
+    FileError error{statement.databaseName, reasonOf(sqlite3_db_handle(statement.handle), errno)};
     sqlite3_reset(statement.handle);
     throw error;
 }

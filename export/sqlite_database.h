@@ -22,9 +22,10 @@ struct SqliteDatabase {
     ~SqliteDatabase();
 };
 
+// Holds the database's name of its own, so the two may be moved about apart.
 struct SqliteStatement {
     sqlite3_stmt* handle = nullptr;
-    const SqliteDatabase* database = nullptr;
+    std::string databaseName; // for the error line
 
     SqliteStatement() = default;
     SqliteStatement(const SqliteStatement&) = delete;

@@ -51,7 +51,11 @@ struct SqliteWriter {
 // One message's values, held while its statements run, which bind them without a copy. The
 // strings keep their storage from message to message.
 struct MessageRow {
-    std::string sender, addressee, subject, date, dateTime, broken;
+    std::int64_t id = 0;
+    int record = 0;
+    int repliedTo = 0; // the record it replies to, or 0
+    std::string sender, addressee, subject, date, broken;
+    std::optional<std::string> dateTime;
     std::string storedText; // a text too long to be read whole, put together from its pieces
     std::string text;
 };
@@ -107,14 +111,6 @@ std::string_view storedText(const TextFile& text, MessageText& message, MessageR
     return row.storedText;
 }
 
-void bindTextOrNull(SqliteStatement& statement, int parameter, const std::string& value,
-                    bool present) {
-    if (present)
-        bindText(statement, parameter, value);
-    else
-        bindNull(statement, parameter);
-}
-
 // The stored bytes beside a value whose glyphs do not give them back; NULL beside one that does.
 void bindBytesUnlessGivenBack(SqliteStatement& statement, int parameter, std::string_view bytes) {
     if (glyphsGiveBack(bytes))
@@ -133,32 +129,26 @@ void bindFlags(SqliteStatement& insert, std::uint8_t flags) {
     bindInteger(insert, messagePermanent, (flags & permanentFlag) != 0);
 }
 
-// Returns the stored text's length.
-std::int64_t insertMessageRow(SqliteWriter& writer, const ExportConference& conference, int record,
-                              const MessageHeader& header, int repliedTo, const TextFile& text,
-                              MessageText& message, MessageRow& row) {
-    std::string_view stored = storedText(text, message, row);
-    row.text.clear();
-    appendMapped(row.text, stored, writer.textMap);
-    if (static_cast<std::int64_t>(row.text.size()) > writer.longestValue)
-        throw FileError{text.file.path, "the text of record " + std::to_string(record) +
-                                            " is longer than a database value may be"};
+// The values of the message's columns, but for its text.
+void fillRow(MessageRow& row, const MessageHeader& header, const TextRange& range) {
     row.sender = glyphText(fieldValue(header.fromName));
     row.addressee = glyphText(fieldValue(header.toName));
     row.subject = glyphText(fieldValue(header.subject));
     row.date = glyphText(header.dateStamp);
     std::optional<StampTime> time = parseDateStamp(header.dateStamp);
-    row.dateTime = time ? isoDate(*time) : std::string();
-    row.broken = joined(brokenNames(header, message.range));
+    row.dateTime = time ? std::optional(isoDate(*time)) : std::nullopt;
+    row.broken = joined(brokenNames(header, range));
+}
 
-    SqliteStatement& insert = writer.message;
-    bindInteger(insert, messageId, writer.nextId);
-    bindInteger(insert, messageConference, conference.number);
-    bindInteger(insert, messageRecord, record);
+void bindMessage(SqliteStatement& insert, int conference, const MessageHeader& header,
+                 const MessageRow& row, std::string_view stored) {
+    bindInteger(insert, messageId, row.id);
+    bindInteger(insert, messageConference, conference);
+    bindInteger(insert, messageRecord, row.record);
     bindInteger(insert, messageNumber, header.messageNumber);
     bindInteger(insert, messageReplyTo, header.replyTo);
-    if (repliedTo != 0)
-        bindInteger(insert, messageReplyRecord, repliedTo);
+    if (row.repliedTo != 0)
+        bindInteger(insert, messageReplyRecord, row.repliedTo);
     else
         bindNull(insert, messageReplyRecord);
     bindText(insert, messageSender, row.sender);
@@ -166,23 +156,45 @@ std::int64_t insertMessageRow(SqliteWriter& writer, const ExportConference& conf
     bindText(insert, messageSubject, row.subject);
     bindText(insert, messageDate, row.date);
     bindBytesUnlessGivenBack(insert, messageDateBytes, header.dateStamp);
-    bindTextOrNull(insert, messageDateTime, row.dateTime, time.has_value());
+    if (row.dateTime)
+        bindText(insert, messageDateTime, *row.dateTime);
+    else
+        bindNull(insert, messageDateTime);
     bindFlags(insert, header.statusFlags);
     bindInteger(insert, messageTextOffset, header.textOffset);
     bindInteger(insert, messageTextLength, header.textLength);
-    bindTextOrNull(insert, messageBroken, row.broken, !row.broken.empty());
+    if (!row.broken.empty())
+        bindText(insert, messageBroken, row.broken);
+    else
+        bindNull(insert, messageBroken);
     bindText(insert, messageText, row.text);
     bindBytesUnlessGivenBack(insert, messageTextBytes, stored);
-    runStatement(insert);
+}
 
-    SqliteStatement& search = writer.search;
-    bindInteger(search, searchId, writer.nextId);
+// The words of the same values, under the same id.
+void bindSearch(SqliteStatement& search, const MessageRow& row) {
+    bindInteger(search, searchId, row.id);
     bindText(search, searchSender, row.sender);
     bindText(search, searchAddressee, row.addressee);
     bindText(search, searchSubject, row.subject);
     bindText(search, searchText, row.text);
-    runStatement(search);
-    ++writer.nextId;
+}
+
+// The message's row and its words; gives the length of its text as stored.
+std::int64_t insertMessageRow(SqliteWriter& writer, int conference, const MessageHeader& header,
+                              const TextFile& text, MessageText& message, MessageRow& row) {
+    std::string_view stored = storedText(text, message, row);
+    row.text.clear();
+    appendMapped(row.text, stored, writer.textMap);
+    if (static_cast<std::int64_t>(row.text.size()) > writer.longestValue)
+        throw FileError{text.file.path, "the text of record " + std::to_string(row.record) +
+                                            " is longer than a database value may be"};
+    fillRow(row, header, message.range);
+    row.id = writer.nextId++;
+    bindMessage(writer.message, conference, header, row, stored);
+    runStatement(writer.message);
+    bindSearch(writer.search, row);
+    runStatement(writer.search);
     return static_cast<std::int64_t>(stored.size());
 }
 
@@ -201,8 +213,10 @@ void exportConference(const ExportRun& run, const ExportConference& conference,
             continue;
         }
         countMessage(summary, header, message.range);
-        std::int64_t bytes = insertMessageRow(writer, conference, record, header,
-                                              repliedRecord(replies, record), text, message, row);
+        row.record = record;
+        row.repliedTo = repliedRecord(replies, record);
+        std::int64_t bytes =
+            insertMessageRow(writer, conference.number, header, text, message, row);
         noteProgress(progress, 1, headerRecordSize + bytes);
     }
 }
