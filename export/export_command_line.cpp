@@ -15,6 +15,7 @@ const char* const exportUsage =
     "              standard output\n"
     "  html DIR    a static site: DIR/index.html, a page list per conference, a page per message\n"
     "  json FILE   JSON Lines, one object per message, into FILE or '-' (standard output)\n"
+    "  sqlite FILE a SQLite database of the conferences and messages, with a full-text index\n"
     "Options:\n"
     "  --conference N  only conference N (given again: those conferences)\n"
     "  --find TEXT     only messages whose sender, addressee, subject or text holds TEXT, letter\n"
@@ -32,6 +33,7 @@ std::optional<ExportFormat> formatNamed(std::string_view name) {
     if (name == "mbox") return ExportFormat::mbox;
     if (name == "html") return ExportFormat::html;
     if (name == "json") return ExportFormat::json;
+    if (name == "sqlite") return ExportFormat::sqlite;
     return std::nullopt;
 }
 
@@ -87,7 +89,9 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
     if (positional.size() != 2) return refused();
     std::optional<ExportFormat> format = formatNamed(positional[0]);
     if (!format || positional[1].empty()) return refused();
-    if (*format == ExportFormat::html && positional[1] == "-") return refused();
+    // A site is many files and a database one that is written all over: neither can be a stream.
+    bool needsFiles = *format == ExportFormat::html || *format == ExportFormat::sqlite;
+    if (needsFiles && positional[1] == "-") return refused();
     options.format = *format;
     options.destination = std::string(positional[1]);
     std::sort(options.conferences.begin(), options.conferences.end());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-enum class ExportFormat { mbox, html, json };
+enum class ExportFormat { mbox, html, json, sqlite };
 
 struct ExportOptions {
     ExportFormat format = ExportFormat::mbox;

@@ -1,4 +1,5 @@
-// veyomr-export: the board as mbox, a static site or JSON Lines (export/export_run.h).
+// veyomr-export: the board as mbox, a static site, JSON Lines or a SQLite database
+// (export/export_run.h).
 #include <cerrno>
 #include <cstdio>
 #include <string>

@@ -41,6 +41,8 @@ void exportJson(const ExportRun& run, const std::vector<ExportConference>& confe
                 ExportSummary& summary, Progress& progress);
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress);
+void exportSqlite(const ExportRun& run, const std::vector<ExportConference>& conferences,
+                  ExportSummary& summary, Progress& progress);
 
 // What the formats share about one message read: counting it, and whether the search keeps it.
 void countMessage(ExportSummary& summary, const MessageHeader& header, const TextRange& range);

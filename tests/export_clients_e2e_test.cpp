@@ -277,7 +277,8 @@ TEST(ExportHostileContent, AConferenceOfFortyThousandMessagesInEveryFormat) {
     ASSERT_EQ(runShell("cd " + e2e::shellQuote(dir.path.string()) + " && " +
                        e2e::shellQuote(exportBinary) +
                        " json out.json --base base 2>/dev/null && " +
-                       e2e::shellQuote(exportBinary) + " html site --base base 2>/dev/null"),
+                       e2e::shellQuote(exportBinary) + " html site --base base 2>/dev/null && " +
+                       e2e::shellQuote(exportBinary) + " sqlite out.db --base base 2>/dev/null"),
               0);
     EXPECT_EQ(mboxMessages(dir.read("out/M0001.mbox")).size(), 40000u);
     std::string lines = dir.read("out.json");
@@ -290,6 +291,10 @@ TEST(ExportHostileContent, AConferenceOfFortyThousandMessagesInEveryFormat) {
     EXPECT_EQ(pages, 40000u);
     EXPECT_TRUE(fs::exists(dir.path / "site/conference-1-page-40.html"));
     EXPECT_FALSE(fs::exists(dir.path / "site/conference-1-page-41.html"));
+    EXPECT_EQ(e2e::runCommand("sqlite3 " + e2e::shellQuote((dir.path / "out.db").string()) +
+                              " 'SELECT count(*), max(record) FROM message'")
+                  .output,
+              "40000|40000\n");
 }
 
 // Chromium, headless, loads each kind of page from the files and shows its text and links.

@@ -99,7 +99,8 @@ TEST(ExportCommand, HelpGoesToStandardOutputAndAWrongArgumentToStandardError) {
         "mbox",
         "csv out",
         "mbox out extra",
-        "html -", // a site needs a directory
+        "html -",   // a site needs a directory
+        "sqlite -", // and a database a file it can write all over
         "json out.json --conference 0",
         "json out.json --conference 1x",
         "json out.json --conference",
@@ -214,8 +215,14 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
         {dir.path, "json out.json --base a-file", "veyomr-export: a-file: Not a directory"},
         {dir.path, "mbox a-file", "veyomr-export: a-file: Not a directory"},
         {dir.path, "json a-directory", "veyomr-export: a-directory: Is a directory"},
+        {dir.path, "sqlite a-directory", "veyomr-export: a-directory: Is a directory"},
         // Refused at once, not waited on.
         {dir.path, "json unread-fifo", "veyomr-export: unread-fifo: No such device or address"},
+        {dir.path, "sqlite unread-fifo",
+         "veyomr-export: unread-fifo: not a regular file, so it cannot hold a database"},
+        {dir.path, "sqlite base/out.db",
+         "veyomr-export: base/out.db: inside the message-base directory " +
+             fs::canonical(dir.path / "base").string()},
         {dir.path, "html linked-site",
          "veyomr-export: linked-site/conference-1: a symbolic link, not followed"},
         {dir.path, "json -", "veyomr-export: standard output: No space left on device"},
@@ -338,7 +345,8 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
     };
     const Case cases[] = {{SIGINT, 130, "json", "out.json"}, {SIGTERM, 143, "json", "out.json"},
                           {SIGHUP, 129, "json", "out.json"}, {SIGQUIT, 131, "json", "out.json"},
-                          {SIGINT, 130, "html", "site"},     {SIGHUP, 129, "html", "site"}};
+                          {SIGINT, 130, "html", "site"},     {SIGHUP, 129, "html", "site"},
+                          {SIGINT, 130, "sqlite", "out.db"}, {SIGTERM, 143, "sqlite", "out.db"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + std::to_string(c.signal));
         fs::remove_all(dir.path / c.destination);
@@ -346,7 +354,8 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
         bool caught = false;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!caught && std::chrono::steady_clock::now() < deadline) {
-            fs::path where = c.format == "json" ? dir.path : dir.path / c.destination;
+            bool oneFile = c.format == "json" || c.format == "sqlite";
+            fs::path where = oneFile ? dir.path : dir.path / c.destination;
             if (!fs::exists(where) || !holdsTemporary(where)) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 continue;
@@ -364,7 +373,7 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
         EXPECT_FALSE(holdsTemporary(dir.path));
-        if (c.format == "json") {
+        if (c.format != "html") {
             EXPECT_FALSE(fs::exists(dir.path / c.destination));
         }
         EXPECT_FALSE(fs::exists(dir.path / c.destination / "index.html"));
