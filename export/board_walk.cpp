@@ -11,7 +11,7 @@ namespace {
 constexpr int recordsPerBlock = 256;
 
 bool hasNoNul(const TextField& field) {
-    return std::find(field.begin(), field.end(), '\0') == field.end();
+    return fieldValue(field).size() == field.size();
 }
 
 bool endsInPartialRecord(const BoardFile& file, int recordSize) {

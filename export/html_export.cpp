@@ -138,9 +138,7 @@ void writeMessagePage(const ExportDirectory& directory, const ExportConference& 
     checkGoing(work);
     openExportOutputIn(output, directory, messagePageName(place.record));
     std::string& out = output.bytes;
-    std::string_view subject(header.subject.data(), header.subject.size());
-    appendPageStart(out,
-                    std::string(subject.substr(0, subject.find('\0'))) + " - " + conference.name);
+    appendPageStart(out, std::string(fieldValue(header.subject)) + " - " + conference.name);
 
     std::vector<Link> navigation = {
         {"Conferences", "../index.html"},

@@ -20,24 +20,14 @@ constexpr std::int64_t windowBytes = std::int64_t{4} << 20;
 // milliseconds of work, so that Esc or a signal acts at once.
 constexpr std::int64_t reportEveryBytes = std::int64_t{4} << 20;
 
-constexpr std::size_t fromOffset = 0;
-constexpr std::size_t toOffset = 61;
-constexpr std::size_t subjectOffset = 122;
-constexpr std::size_t fieldSize = 61;
-
-// A field's value as the lists show it: up to its first NUL.
-std::string_view fieldAt(std::string_view record, std::size_t offset) {
-    std::string_view field = record.substr(offset, fieldSize);
-    return field.substr(0, field.find('\0'));
-}
-
 bool holds(const FindText& find, std::string_view bytes) {
     return findMatch(find, bytes, 0) != std::string_view::npos;
 }
 
-bool headerHolds(const FindText& find, std::string_view record) {
-    return holds(find, fieldAt(record, fromOffset)) || holds(find, fieldAt(record, toOffset)) ||
-           holds(find, fieldAt(record, subjectOffset));
+// The sender, the addressee or the subject, each up to its first NUL as the lists show it.
+bool headerHolds(const FindText& find, const HeaderRecordView& record) {
+    return holds(find, record.fromValue()) || holds(find, record.toValue()) ||
+           holds(find, record.subjectValue());
 }
 
 // Part of a text file held in memory.
@@ -195,7 +185,7 @@ bool searchBlock(ConferenceSearch& search, int firstIndex, int count) {
     // Every record asked for counts, one the file no longer holds too.
     search.shown.workDone += std::int64_t{count} * headerRecordSize;
     for (std::size_t at = 0; at + headerRecordSize <= block.size(); at += headerRecordSize) {
-        std::string_view record = block.substr(at, headerRecordSize);
+        HeaderRecordView record{block.substr(at, headerRecordSize)};
         int index = firstIndex + static_cast<int>(at / headerRecordSize);
         TextSpan span = textSpanOf(record, search.files.textLength);
         if (headerHolds(search.find, record)) {

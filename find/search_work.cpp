@@ -6,12 +6,9 @@
 #include "msgbase/board_file.h"
 #include "msgbase/file_names.h"
 #include "msgbase/header_file.h"
-#include "msgbase/little_endian.h"
 
 namespace {
 
-constexpr std::size_t textOffsetAt = 295;
-constexpr std::size_t textLengthAt = 299;
 // A mebibyte of records a read, as the search reads them.
 constexpr int recordsPerBlock = 1024;
 
@@ -33,7 +30,7 @@ std::optional<std::int64_t> recordsWork(const HeaderFile& headers, std::int64_t 
         work += std::int64_t{count} * headerRecordSize;
         for (std::size_t offset = 0; offset + headerRecordSize <= block.size();
              offset += headerRecordSize)
-            work += textSpanOf(std::string_view(block).substr(offset, headerRecordSize), textLength)
+            work += textSpanOf(HeaderRecordView{std::string_view(block).substr(offset)}, textLength)
                         .size();
     }
     return work;
@@ -41,9 +38,9 @@ std::optional<std::int64_t> recordsWork(const HeaderFile& headers, std::int64_t 
 
 } // namespace
 
-TextSpan textSpanOf(std::string_view record, std::int64_t textLength) {
-    std::int64_t offset = decodeLong(record, textOffsetAt);
-    std::int64_t length = decodeLong(record, textLengthAt);
+TextSpan textSpanOf(const HeaderRecordView& record, std::int64_t textLength) {
+    std::int64_t offset = record.textOffset();
+    std::int64_t length = record.textLength();
     TextSpan span;
     span.begin = std::min(std::max<std::int64_t>(offset, 0), textLength);
     span.end = std::clamp(offset + std::max<std::int64_t>(length, 0), span.begin, textLength);

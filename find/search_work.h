@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "msgbase/board_directory.h"
+#include "msgbase/header_file.h"
 
 struct TextSpan {
     std::int64_t begin = 0;
@@ -20,7 +21,7 @@ struct TextSpan {
 
 // The part of a header record's text range inside a text file of `textLength` bytes: a negative
 // offset starts at 0, a negative length names nothing.
-TextSpan textSpanOf(std::string_view record, std::int64_t textLength);
+TextSpan textSpanOf(const HeaderRecordView& record, std::int64_t textLength);
 
 // Asked between blocks of records while work is counted; false stops the count.
 using CountGoesOn = std::function<bool()>;

@@ -34,11 +34,6 @@ const ByteMap& htmlMap() {
     return map;
 }
 
-std::string_view fieldText(const TextField& field) {
-    std::string_view all(field.data(), field.size());
-    return all.substr(0, all.find('\0'));
-}
-
 void appendLink(std::string& out, const Link& link, const char* cssClass = nullptr) {
     std::string classAttribute = cssClass ? std::string(" class=\"") + cssClass + "\"" : "";
     if (link.href.empty()) {
@@ -120,9 +115,9 @@ Box drawBox(const MessagePage& page) {
         put(box, flagRow++, flagValueColumn, (header.statusFlags & flag.mask) ? "Y" : "N",
             valueColour);
     put(box, 2, valueColumn, header.dateStamp, valueColour);
-    put(box, 3, valueColumn, fieldText(header.fromName), valueColour);
-    put(box, 4, valueColumn, fieldText(header.toName), valueColour);
-    put(box, 5, valueColumn, fieldText(header.subject), valueColour);
+    put(box, 3, valueColumn, fieldValue(header.fromName), valueColour);
+    put(box, 4, valueColumn, fieldValue(header.toName), valueColour);
+    put(box, 5, valueColumn, fieldValue(header.subject), valueColour);
     put(box, 6, valueColumn,
         std::to_string(header.messageNumber) + " (" + std::to_string(page.record) + " of " +
             std::to_string(page.recordCount) + ") ",
@@ -241,11 +236,11 @@ void appendListRow(std::string& out, const MessageHeader& header, const std::str
     out += "<tr class=\"c11\"><td class=\"n\">";
     appendLink(out, {std::to_string(header.messageNumber), href});
     out += "</td><td>";
-    appendHtmlText(out, fieldText(header.fromName));
+    appendHtmlText(out, fieldValue(header.fromName));
     out += "</td><td>";
-    appendHtmlText(out, fieldText(header.toName));
+    appendHtmlText(out, fieldValue(header.toName));
     out += "</td><td>";
-    appendLink(out, {std::string(fieldText(header.subject)), href});
+    appendLink(out, {std::string(fieldValue(header.subject)), href});
     out += "</td><td>";
     appendHtmlText(out, header.dateStamp);
     out += "</td></tr>\n";

@@ -28,9 +28,8 @@ NextScreen loadMessageIndex(Console& console, OpenConference& conference) {
         readHeaderBlock(conference.headers, index.count() + 1, blockRecords, block);
         // A file cut short since it was opened: the records no longer there read as zeros.
         if (block.empty()) index.numbers.resize(static_cast<std::size_t>(count), 0);
-        for (std::size_t at = 0; at < block.size(); at += headerRecordSize)
-            index.numbers.push_back(
-                decodeMessageNumber(std::string_view(block).substr(at, headerRecordSize)));
+        for (std::size_t at = 0; at < block.size() / headerRecordSize; ++at)
+            index.numbers.push_back(recordInBlock(block, at).messageNumber());
         int percent = static_cast<int>(std::int64_t{index.count()} * 100 / count);
         if (longWorkStopped(console, work, percent)) return NextScreen::conferenceList;
     }

@@ -9,7 +9,7 @@ namespace {
 constexpr int recordsPerBlock = 1024;
 
 bool subjectMatches(std::string_view record, const std::string& subject) {
-    return decodeSubjectValue(record) == subject;
+    return HeaderRecordView{record}.subjectValue() == subject;
 }
 
 // Records `first` to `last` (first <= last) into `block`, any the file no longer holds taken
@@ -58,7 +58,7 @@ int findFirstReply(const HeaderFile& headers, int count, int fromIndex, std::int
         int last = std::min(count, first + recordsPerBlock - 1);
         readRecords(headers, first, last, block);
         for (int i = first; i <= last; ++i)
-            if (decodeReplyTo(recordAt(block, i - first)) == number) return i;
+            if (HeaderRecordView{recordAt(block, i - first)}.replyTo() == number) return i;
     }
     return 0;
 }
