@@ -5,6 +5,7 @@
 #include "msgbase/conference_file.h"
 #include "msgbase/file_error.h"
 #include "msgbase/file_names.h"
+#include "msgbase/message_text.h"
 
 namespace {
 
@@ -115,12 +116,12 @@ TextFile openTextFile(const BoardDirectory& board, int conferenceNumber) {
 }
 
 TextRange textRangeOf(const MessageHeader& header, std::int64_t fileLength) {
-    // As the reader takes it: a negative offset starts at 0, a negative length reads nothing.
     std::int64_t offset = header.textOffset;
     std::int64_t length = header.textLength;
+    TextSpan span = textSpanInFile(header.textOffset, header.textLength, fileLength);
     TextRange range;
-    range.begin = std::min(std::max<std::int64_t>(offset, 0), fileLength);
-    range.end = std::clamp(offset + std::max<std::int64_t>(length, 0), range.begin, fileLength);
+    range.begin = span.begin;
+    range.end = span.end;
     range.outsideFile = length < 0 || (length > 0 && (offset < 0 || offset + length > fileLength));
     return range;
 }

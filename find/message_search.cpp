@@ -9,6 +9,7 @@
 #include "msgbase/board_file.h"
 #include "msgbase/file_names.h"
 #include "msgbase/header_file.h"
+#include "msgbase/message_text.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ bool searchBlock(ConferenceSearch& search, int firstIndex, int count) {
     for (std::size_t at = 0; at + headerRecordSize <= block.size(); at += headerRecordSize) {
         HeaderRecordView record{block.substr(at, headerRecordSize)};
         int index = firstIndex + static_cast<int>(at / headerRecordSize);
-        TextSpan span = textSpanOf(record, search.files.textLength);
+        TextSpan span =
+            textSpanInFile(record.textOffset(), record.textLength(), search.files.textLength);
         if (headerHolds(search.find, record)) {
             search.found.push_back(index);
             search.shown.workDone += span.size(); // done: its text need not be read

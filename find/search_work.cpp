@@ -6,6 +6,7 @@
 #include "msgbase/board_file.h"
 #include "msgbase/file_names.h"
 #include "msgbase/header_file.h"
+#include "msgbase/message_text.h"
 
 namespace {
 
@@ -28,24 +29,15 @@ std::optional<std::int64_t> recordsWork(const HeaderFile& headers, std::int64_t 
         int count = std::min(recordsPerBlock, last - at + 1);
         readHeaderBlock(headers, at, count, block);
         work += std::int64_t{count} * headerRecordSize;
-        for (std::size_t offset = 0; offset + headerRecordSize <= block.size();
-             offset += headerRecordSize)
-            work += textSpanOf(HeaderRecordView{std::string_view(block).substr(offset)}, textLength)
-                        .size();
+        for (std::size_t held = 0; held < block.size() / headerRecordSize; ++held) {
+            HeaderRecordView record = recordInBlock(block, held);
+            work += textSpanInFile(record.textOffset(), record.textLength(), textLength).size();
+        }
     }
     return work;
 }
 
 } // namespace
-
-TextSpan textSpanOf(const HeaderRecordView& record, std::int64_t textLength) {
-    std::int64_t offset = record.textOffset();
-    std::int64_t length = record.textLength();
-    TextSpan span;
-    span.begin = std::min(std::max<std::int64_t>(offset, 0), textLength);
-    span.end = std::clamp(offset + std::max<std::int64_t>(length, 0), span.begin, textLength);
-    return span;
-}
 
 std::optional<std::int64_t> conferenceWork(const BoardDirectory& board, int conferenceNumber,
                                            int first, int last, const CountGoesOn& goOn) {

@@ -10,18 +10,6 @@
 #include <string_view>
 
 #include "msgbase/board_directory.h"
-#include "msgbase/header_file.h"
-
-struct TextSpan {
-    std::int64_t begin = 0;
-    std::int64_t end = 0; // begin when nothing of the range lies in the file
-
-    std::int64_t size() const { return end - begin; }
-};
-
-// The part of a header record's text range inside a text file of `textLength` bytes: a negative
-// offset starts at 0, a negative length names nothing.
-TextSpan textSpanOf(const HeaderRecordView& record, std::int64_t textLength);
 
 // Asked between blocks of records while work is counted; false stops the count.
 using CountGoesOn = std::function<bool()>;
