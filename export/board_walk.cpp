@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr int recordsPerBlock = 256;
+// Up to eight conferences are exported at once, each holding a block of its records all the
+// while: a quarter of the usual read keeps the export's memory down.
+constexpr int recordsPerScanRead = recordsPerRead / 4;
 
 bool hasNoNul(const TextField& field) {
     return fieldValue(field).size() == field.size();
@@ -59,7 +61,7 @@ RecordScan openRecordScan(const BoardDirectory& board, int conferenceNumber) {
 MessageHeader scanRecord(RecordScan& scan, int index) {
     if (scan.blockFirst == 0 || index < scan.blockFirst ||
         index >= scan.blockFirst + scan.blockRecords) {
-        readHeaderBlock(scan.headers, index, recordsPerBlock, scan.block);
+        readHeaderBlock(scan.headers, index, recordsPerScanRead, scan.block);
         scan.blockFirst = index;
         scan.blockRecords = static_cast<int>(scan.block.size() / headerRecordSize);
     }

@@ -13,8 +13,6 @@
 
 namespace {
 
-// A mebibyte of records a read, as the index load and the subject search read them.
-constexpr int recordsPerBlock = 1024;
 // The text file is read through a window of this size: large reads, a few mebibytes held.
 constexpr std::int64_t windowBytes = std::int64_t{4} << 20;
 // The caller hears from the search at least this often, in bytes read or searched: a few
@@ -224,8 +222,8 @@ BoardSearch findInBoard(const BoardDirectory& board, int conferenceCount, const 
         search.shown = SearchProgress{number, workDone, result.found.size()};
         search.foundBefore = result.found.size();
         int count = headerCount(search.files.headers);
-        for (int first = 1; first <= count && !search.stopped; first += recordsPerBlock) {
-            searchBlock(search, first, std::min(recordsPerBlock, count - first + 1));
+        for (int first = 1; first <= count && !search.stopped; first += recordsPerRead) {
+            searchBlock(search, first, std::min(recordsPerRead, count - first + 1));
             for (int index : search.found)
                 result.found.push_back(FoundMessage{number, index});
             search.found.clear();
@@ -252,8 +250,8 @@ int findInConference(const BoardDirectory& board, int conferenceNumber, int firs
     bool forward = order == SearchOrder::forward;
     int total = (forward ? last - first : first - last) + 1;
     int found = 0;
-    for (int done = 0; done < total && found == 0; done += recordsPerBlock) {
-        int records = std::min(recordsPerBlock, total - done);
+    for (int done = 0; done < total && found == 0; done += recordsPerRead) {
+        int records = std::min(recordsPerRead, total - done);
         int blockFirst = forward ? first + done : first - done - records + 1;
         if (!searchBlock(search, blockFirst, records)) break;
         if (!search.found.empty())

@@ -10,9 +10,6 @@
 
 namespace {
 
-// A mebibyte of records a read, as the search reads them.
-constexpr int recordsPerBlock = 1024;
-
 std::int64_t textFileLength(const BoardDirectory& board, int conferenceNumber) {
     std::string name = conferenceFileName(conferenceNumber, textExtension);
     if (name.empty()) return 0;
@@ -24,9 +21,9 @@ std::optional<std::int64_t> recordsWork(const HeaderFile& headers, std::int64_t 
                                         int first, int last, const CountGoesOn& goOn) {
     std::int64_t work = 0;
     std::string block;
-    for (int at = first; at <= last; at += recordsPerBlock) {
+    for (int at = first; at <= last; at += recordsPerRead) {
         if (!goOn()) return std::nullopt;
-        int count = std::min(recordsPerBlock, last - at + 1);
+        int count = std::min(recordsPerRead, last - at + 1);
         readHeaderBlock(headers, at, count, block);
         work += std::int64_t{count} * headerRecordSize;
         for (std::size_t held = 0; held < block.size() / headerRecordSize; ++held) {

@@ -20,6 +20,9 @@
 inline constexpr int headerRecordSize = 1024;
 inline constexpr std::size_t textFieldSize = 61;
 inline constexpr std::size_t dateStampSize = 15;
+// Records a long scan reads at once: a mebibyte, so that going through a whole file costs a few
+// large sequential reads, not a system call a record.
+inline constexpr int recordsPerRead = 1024;
 
 // The bits of `statusFlags`; bits 6 and 7 mean nothing.
 inline constexpr std::uint8_t echoedFlag = 1;

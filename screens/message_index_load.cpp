@@ -3,13 +3,6 @@
 #include "console/number_field.h"
 #include "screens/long_work.h"
 
-namespace {
-
-// 1 MiB a read: the file is taken in a few large sequential reads, not one call per record.
-constexpr int blockRecords = 1024;
-
-} // namespace
-
 void showLoadingNotice(Console& console) {
     showLongWorkNotice(console, "Loading Header Information", 27);
 }
@@ -25,7 +18,7 @@ NextScreen loadMessageIndex(Console& console, OpenConference& conference) {
     LongWork work = startLongWork(console);
     std::string block;
     while (index.count() < count) {
-        readHeaderBlock(conference.headers, index.count() + 1, blockRecords, block);
+        readHeaderBlock(conference.headers, index.count() + 1, recordsPerRead, block);
         // A file cut short since it was opened: the records no longer there read as zeros.
         if (block.empty()) index.numbers.resize(static_cast<std::size_t>(count), 0);
         for (std::size_t at = 0; at < block.size() / headerRecordSize; ++at)

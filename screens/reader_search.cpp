@@ -5,9 +5,6 @@
 
 namespace {
 
-// A mebibyte of records a read: a long search costs about what reading the file once does.
-constexpr int recordsPerBlock = 1024;
-
 bool subjectMatches(std::string_view record, const std::string& subject) {
     return HeaderRecordView{record}.subjectValue() == subject;
 }
@@ -30,16 +27,16 @@ int findSameSubject(const HeaderFile& headers, int count, int fromIndex, SearchD
                     const std::string& subject) {
     std::string block;
     if (direction == SearchDirection::forward) {
-        for (int first = fromIndex + 1; first <= count; first += recordsPerBlock) {
-            int last = std::min(count, first + recordsPerBlock - 1);
+        for (int first = fromIndex + 1; first <= count; first += recordsPerRead) {
+            int last = std::min(count, first + recordsPerRead - 1);
             readRecords(headers, first, last, block);
             for (int i = first; i <= last; ++i)
                 if (subjectMatches(recordAt(block, i - first), subject)) return i;
         }
         return 0;
     }
-    for (int last = fromIndex - 1; last >= 1; last -= recordsPerBlock) {
-        int first = std::max(1, last - recordsPerBlock + 1);
+    for (int last = fromIndex - 1; last >= 1; last -= recordsPerRead) {
+        int first = std::max(1, last - recordsPerRead + 1);
         readRecords(headers, first, last, block);
         for (int i = last; i >= first; --i)
             if (subjectMatches(recordAt(block, i - first), subject)) return i;
@@ -54,8 +51,8 @@ int findMessageReplied(const MessageIndex& index, std::int32_t replyTo) {
 int findFirstReply(const HeaderFile& headers, int count, int fromIndex, std::int32_t number) {
     if (number == 0) return 0;
     std::string block;
-    for (int first = fromIndex + 1; first <= count; first += recordsPerBlock) {
-        int last = std::min(count, first + recordsPerBlock - 1);
+    for (int first = fromIndex + 1; first <= count; first += recordsPerRead) {
+        int last = std::min(count, first + recordsPerRead - 1);
         readRecords(headers, first, last, block);
         for (int i = first; i <= last; ++i)
             if (HeaderRecordView{recordAt(block, i - first)}.replyTo() == number) return i;
