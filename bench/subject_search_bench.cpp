@@ -1,7 +1,7 @@
 // "+" in the reader with no later match, from record 1 of a conference of 32,767 messages: the
-// search reads every header record after the message once. "]" there finds no reply either and
-// reads the same records. Each is timed beside the cheapest way to read the same file, plain
-// reads of 1 MiB, in the same run.
+// search reads every header record after the message once. "]" there finds no reply either, in
+// the reply numbers loaded on entry as the message list loads them. Each is timed beside the
+// cheapest way to read the same file, plain reads of 1 MiB, in the same run.
 //   usage: subject_search_bench [scratch-dir]
 #include <algorithm>
 #include <chrono>
@@ -61,8 +61,7 @@ double searchSeconds(const std::string& prefix, const Key& key) {
     conference.index.conferenceNumber = 1;
     conference.headers = openHeaderFile(state.messageBaseDir, 1);
     int count = headerCount(conference.headers);
-    for (int i = 1; i <= count; ++i)
-        conference.index.numbers.push_back(i);
+    conference.index.replyMap = readReplyMap(conference.headers, count);
     conference.index.readMarks.assign(static_cast<std::size_t>(count), noMark);
     conference.index.selectMarks.assign(static_cast<std::size_t>(count), noMark);
     conference.position = positionOfIndex(count, 1);

@@ -71,42 +71,8 @@ MessageHeader scanRecord(RecordScan& scan, int index) {
     return decodeHeaderRecord(std::string_view(scan.block).substr(offset, headerRecordSize));
 }
 
-ConferenceMap readConferenceMap(RecordScan& scan, int recordCount) {
-    ConferenceMap map;
-    int count = recordCount;
-    map.numbers.reserve(static_cast<std::size_t>(count));
-    map.replyTo.reserve(static_cast<std::size_t>(count));
-    map.byNumber.reserve(static_cast<std::size_t>(count));
-    for (int index = 1; index <= count; ++index) {
-        MessageHeader header = scanRecord(scan, index);
-        map.numbers.push_back(header.messageNumber);
-        map.replyTo.push_back(header.replyTo);
-        map.byNumber.emplace_back(header.messageNumber, index);
-    }
-    std::sort(map.byNumber.begin(), map.byNumber.end());
-    return map;
-}
-
-int recordNumbered(const ConferenceMap& map, std::int32_t number) {
-    auto at = std::lower_bound(map.byNumber.begin(), map.byNumber.end(), std::make_pair(number, 0));
-    return at != map.byNumber.end() && at->first == number ? at->second : 0;
-}
-
-int answeredRecord(const ConferenceMap& map, int record) {
-    std::int32_t replyTo = map.replyTo[static_cast<std::size_t>(record - 1)];
-    if (replyTo == 0) return 0;
-    int answered = recordNumbered(map, replyTo);
-    return answered == record ? 0 : answered;
-}
-
-std::vector<int> answeredChain(const ConferenceMap& map, int record, int limit) {
-    std::vector<int> chain;
-    for (int at = answeredRecord(map, record); at != 0 && static_cast<int>(chain.size()) < limit;
-         at = answeredRecord(map, at)) {
-        if (at == record || std::find(chain.begin(), chain.end(), at) != chain.end()) break;
-        chain.push_back(at);
-    }
-    return chain;
+ReplyMap readConferenceMap(RecordScan& scan, int recordCount) {
+    return readReplyMap(scan.headers, recordCount, recordsPerScanRead);
 }
 
 TextFile openTextFile(const BoardDirectory& board, int conferenceNumber) {

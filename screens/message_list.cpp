@@ -36,7 +36,7 @@ void releaseMessageIndex(OpenConference& conference) {
 
 // The position of the first record whose number is `startNumber`, or of record 1.
 ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber) {
-    int found = findMessageNumber(index, startNumber);
+    int found = recordNumbered(index.replyMap, startNumber);
     return positionOfIndex(index.count(), found == 0 ? 1 : found);
 }
 
@@ -118,7 +118,7 @@ void clearMarks(Console& console, OpenConference& conference) {
 NextScreen goToNumber(Console& console, RunState& state, OpenConference& conference) {
     std::string text = promptMessageNumber(console);
     if (text.empty()) return NextScreen::stay;
-    int index = findMessageNumber(conference.index, leadingNumber(text));
+    int index = recordNumbered(conference.index.replyMap, leadingNumber(text));
     if (index == 0) {
         beep(console);
         return NextScreen::stay;

@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "msgbase/header_file.h"
+#include "msgbase/reply_map.h"
 #include "screens/list_position.h"
 
 inline constexpr std::uint8_t readMarkCharacter = 251;  // the message has been shown
 inline constexpr std::uint8_t selectMarkCharacter = 16; // the message is marked for reading
 inline constexpr std::uint8_t noMark = 0;               // never set: nothing is drawn
 
-// Per record, 1 to count, kept at [index - 1]: only the number and the two marks are held; the
+// Per record, 1 to count, kept at [index - 1]: only the numbers and the two marks are held; the
 // names and subjects are read from the header file again whenever a page is drawn.
 struct MessageIndex {
-    std::vector<std::int32_t> numbers;
+    ReplyMap replyMap; // each record's number and reply number, for the searches by number
     std::vector<std::uint8_t> readMarks;   // noMark or readMarkCharacter
     std::vector<std::uint8_t> selectMarks; // noMark, ' ' (unmarked again) or selectMarkCharacter
     std::string highestNumberText;         // the last record's number, right-aligned in 6
@@ -24,7 +25,7 @@ struct MessageIndex {
     std::string conferenceNumberText; // four digits, as in the file names
     std::string conferenceName;
 
-    int count() const { return static_cast<int>(numbers.size()); }
+    int count() const { return replyMap.count(); }
 };
 
 enum class SearchDirection { forward, backward };
@@ -32,10 +33,6 @@ enum class SearchDirection { forward, backward };
 // The first record after `fromIndex` (forward) or before it (backward) marked for reading; 0 when
 // there is none. From 0 forward searches the whole index.
 int findMarked(const MessageIndex& index, int fromIndex, SearchDirection direction);
-
-// The first record, from 1 up, whose message number is `number`; 0 when none is. Any number can
-// be asked for: one outside 32 bits is carried by no record.
-int findMessageNumber(const MessageIndex& index, long number);
 
 struct OpenConference {
     HeaderFile headers;

@@ -144,7 +144,7 @@ void gotoMessageNumber(Reader& reader) {
     Console& console = reader.console;
     std::string text = promptMessageNumber(console);
     if (text.empty()) return;
-    int found = findMessageNumber(reader.conference().index, leadingNumber(text));
+    int found = recordNumbered(reader.conference().index.replyMap, leadingNumber(text));
     if (found == 0) {
         beep(console);
         return;
@@ -194,10 +194,10 @@ NextScreen command(Reader& reader, const Key& key) {
     } else if (key == plainKey('w')) {
         toggleWrapping(reader.console, reader.state, reader.view);
     } else if (key == plainKey('[')) {
-        moveOrBeep(reader, findMessageReplied(reader.conference().index, reader.view.replyTo));
+        moveOrBeep(reader, recordReplied(reader.conference().index.replyMap, reader.view.replyTo));
     } else if (key == plainKey(']')) {
-        moveOrBeep(reader, findFirstReply(reader.conference().headers, reader.count(),
-                                          reader.readerIndex, reader.view.messageNumber));
+        moveOrBeep(reader, firstReplyAfter(reader.conference().index.replyMap, reader.readerIndex,
+                                           reader.view.messageNumber));
     } else if (key == keyAltS) {
         saveMessage(reader.console, reader.state.messageBaseDir, reader.view,
                     reader.conference().index);

@@ -43,19 +43,3 @@ int findSameSubject(const HeaderFile& headers, int count, int fromIndex, SearchD
     }
     return 0;
 }
-
-int findMessageReplied(const MessageIndex& index, std::int32_t replyTo) {
-    return replyTo == 0 ? 0 : findMessageNumber(index, replyTo);
-}
-
-int findFirstReply(const HeaderFile& headers, int count, int fromIndex, std::int32_t number) {
-    if (number == 0) return 0;
-    std::string block;
-    for (int first = fromIndex + 1; first <= count; first += recordsPerRead) {
-        int last = std::min(count, first + recordsPerRead - 1);
-        readRecords(headers, first, last, block);
-        for (int i = first; i <= last; ++i)
-            if (HeaderRecordView{recordAt(block, i - first)}.replyTo() == number) return i;
-    }
-    return 0;
-}
