@@ -7,11 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 #include "bench_board.h"
 #include "console/headless_backend.h"
@@ -36,18 +33,6 @@ void writeConference(const fs::path& dir) {
     BaseSpec base;
     base.conferences.push_back(std::move(conference));
     writeBase(base, dir);
-}
-
-double plainReadSeconds(const fs::path& file) {
-    auto start = Clock::now();
-    int descriptor = ::open(file.c_str(), O_RDONLY);
-    std::vector<char> block(1 << 20);
-    long long total = 0;
-    for (ssize_t got; (got = ::read(descriptor, block.data(), block.size())) > 0;)
-        total += got;
-    ::close(descriptor);
-    if (total == 0) std::fprintf(stderr, "bench: nothing read\n");
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Enters the reader on record 1, then times `key` alone: from the wait that takes it to the next
@@ -89,12 +74,12 @@ int main(int argc, char** argv) {
     fs::path headerPath = dir / "M0001.HDR";
 
     // Both start from a file already in the page cache; the best of several rounds of each.
-    plainReadSeconds(headerPath);
+    benchboard::plainReadSeconds(headerPath);
     double plus = 1e9, reply = 1e9, plain = 1e9;
     for (int round = 0; round < rounds; ++round) {
         plus = std::min(plus, searchSeconds(prefix, "+"));
         reply = std::min(reply, searchSeconds(prefix, "]"));
-        plain = std::min(plain, plainReadSeconds(headerPath));
+        plain = std::min(plain, benchboard::plainReadSeconds(headerPath));
     }
     if (argc <= 1) fs::remove_all(dir);
     std::printf("bench subject_search: %.2f ms (baseline %.2f ms, ratio %.2f)\n", plus * 1000,

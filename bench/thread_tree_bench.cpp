@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench_board.h"
@@ -47,18 +45,6 @@ void writeHeaderFile(const fs::path& path) {
     }
 }
 
-double plainReadSeconds(const fs::path& file) {
-    auto start = Clock::now();
-    int descriptor = ::open(file.c_str(), O_RDONLY);
-    std::vector<char> buffer(1 << 20);
-    long long total = 0;
-    for (ssize_t got; (got = ::read(descriptor, buffer.data(), buffer.size())) > 0;)
-        total += got;
-    ::close(descriptor);
-    if (total == 0) std::fprintf(stderr, "bench: nothing read\n");
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 template <class Vector> std::size_t bytesHeld(const Vector& vector) {
     return vector.capacity() * sizeof(typename Vector::value_type);
 }
@@ -72,7 +58,7 @@ int main(int argc, char** argv) {
     writeHeaderFile(dir / "M0001.HDR");
     BoardDirectory board(dir.string() + "/");
 
-    plainReadSeconds(dir / "M0001.HDR"); // into the page cache, for both
+    benchboard::plainReadSeconds(dir / "M0001.HDR"); // into the page cache, for both
     double tree = 1e9, plain = 1e9;
     std::size_t mapBytes = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -85,7 +71,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: the tree lost messages\n");
         mapBytes = bytesHeld(map.numbers) + bytesHeld(map.replyTo) + bytesHeld(map.byNumber) +
                    bytesHeld(map.byReplyTo);
-        plain = std::min(plain, plainReadSeconds(dir / "M0001.HDR"));
+        plain = std::min(plain, benchboard::plainReadSeconds(dir / "M0001.HDR"));
     }
     fs::remove_all(dir);
     std::printf("bench thread_tree: %.0f ms (baseline %.0f ms, ratio %.2f)\n", tree * 1000,
