@@ -94,7 +94,7 @@ TEST(ThreadTree, HangsEachReplyUnderTheMessageItNames) {
          "1\n`2\n +3\n `4\n",
          {4}},
         // Of the records carrying a number, the first is the message a reply to it answers.
-        {"a reply to a duplicated number",
+        {"a reply to a number two records carry",
          makeReplyMap({10, 10, 30, 40}, {0, 0, 10, 10}),
          "1\n+3\n`4\n2\n",
          {3, 1}},
