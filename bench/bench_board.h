@@ -146,6 +146,20 @@ inline Run runCommand(const std::vector<std::string>& arguments, bool keepOutput
     return run;
 }
 
+// The cheapest way to read a file whole, plain reads of 1 MiB: the baseline of the benchmarks
+// that read a header file.
+inline double plainReadSeconds(const fs::path& file) {
+    auto start = Clock::now();
+    int descriptor = ::open(file.c_str(), O_RDONLY);
+    std::vector<char> block(1 << 20);
+    long long total = 0;
+    for (ssize_t got; (got = ::read(descriptor, block.data(), block.size())) > 0;)
+        total += got;
+    ::close(descriptor);
+    if (total == 0) std::fprintf(stderr, "bench: nothing read\n");
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // The board's files with `extension` (".TXT", ".HDR"), each quoted for a shell.
 inline std::string quotedFiles(const fs::path& dir, const std::vector<std::string>& extensions) {
     std::string files;

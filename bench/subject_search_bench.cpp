@@ -1,17 +1,14 @@
 // "+" in the reader with no later match, from record 1 of a conference of 32,767 messages: the
-// search reads every header record after the message once. "]" there finds no reply either and
-// reads the same records. Each is timed beside the cheapest way to read the same file, plain
-// reads of 1 MiB, in the same run.
+// search reads every header record after the message once. "]" there finds no reply either, in
+// the reply numbers loaded on entry as the message list loads them. Each is timed beside the
+// cheapest way to read the same file, plain reads of 1 MiB, in the same run.
 //   usage: subject_search_bench [scratch-dir]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 #include "bench_board.h"
 #include "console/headless_backend.h"
@@ -38,18 +35,6 @@ void writeConference(const fs::path& dir) {
     writeBase(base, dir);
 }
 
-double plainReadSeconds(const fs::path& file) {
-    auto start = Clock::now();
-    int descriptor = ::open(file.c_str(), O_RDONLY);
-    std::vector<char> block(1 << 20);
-    long long total = 0;
-    for (ssize_t got; (got = ::read(descriptor, block.data(), block.size())) > 0;)
-        total += got;
-    ::close(descriptor);
-    if (total == 0) std::fprintf(stderr, "bench: nothing read\n");
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // Enters the reader on record 1, then times `key` alone: from the wait that takes it to the next
 // wait, when the search has beeped.
 double searchSeconds(const std::string& prefix, const Key& key) {
@@ -63,8 +48,7 @@ double searchSeconds(const std::string& prefix, const Key& key) {
     conference.index.conferenceNumber = 1;
     conference.headers = openHeaderFile(board.directory, 1);
     int count = headerCount(conference.headers);
-    for (int i = 1; i <= count; ++i)
-        conference.index.numbers.push_back(i);
+    conference.index.replyMap = readReplyMap(conference.headers, count);
     conference.index.readMarks.assign(static_cast<std::size_t>(count), noMark);
     conference.index.selectMarks.assign(static_cast<std::size_t>(count), noMark);
     conference.position = positionOfIndex(count, 1);
@@ -92,12 +76,12 @@ int main(int argc, char** argv) {
     fs::path headerPath = dir / "M0001.HDR";
 
     // Both start from a file already in the page cache; the best of several rounds of each.
-    plainReadSeconds(headerPath);
+    benchboard::plainReadSeconds(headerPath);
     double plus = 1e9, reply = 1e9, plain = 1e9;
     for (int round = 0; round < rounds; ++round) {
         plus = std::min(plus, searchSeconds(prefix, "+"));
         reply = std::min(reply, searchSeconds(prefix, "]"));
-        plain = std::min(plain, plainReadSeconds(headerPath));
+        plain = std::min(plain, benchboard::plainReadSeconds(headerPath));
     }
     if (argc <= 1) fs::remove_all(dir);
     std::printf("bench subject_search: %.2f ms (baseline %.2f ms, ratio %.2f)\n", plus * 1000,

@@ -48,7 +48,7 @@ Times readerTimes(const std::string& prefix, bool wrapped) {
     OpenConference conference;
     conference.index.conferenceNumber = 1;
     conference.headers = openHeaderFile(board.directory, 1);
-    conference.index.numbers = {1};
+    conference.index.replyMap = makeReplyMap({1}, {0});
     conference.index.readMarks.assign(1, noMark);
     conference.index.selectMarks.assign(1, noMark);
     conference.position = positionOfIndex(1, 1);

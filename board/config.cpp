@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "io/system_io.h"
+#include "msgbase/board_file.h"
 #include "msgbase/file_error.h"
 
 namespace {
@@ -27,33 +25,11 @@ std::vector<std::string> splitLines(std::string_view contents) {
     return lines;
 }
 
-bool isNullDevice(const struct stat& status) {
-    struct stat null;
-    return S_ISCHR(status.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
-           status.st_rdev == null.st_rdev;
-}
-
-// Closes the descriptor on every way out, a thrown error included.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // Up to `limit` bytes of the file; `cut` tells whether it holds more.
 std::string readAtMost(const std::string& path, std::size_t limit, bool& cut) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0) throwOpenError(path, errno);
-    struct stat status;
-    if (::fstat(file.fd, &status) != 0) throwFileError(path, errno);
-    cut = false;
-    if (isNullDevice(status)) return {};
-    if (S_ISDIR(status.st_mode)) throwFileError(path, EISDIR);
-    if (!S_ISREG(status.st_mode)) throw FileError{path, notARegularFile};
+    BoardFile file = openRegularFile(path, {BoardOpen::readOnly, false, true});
     std::string contents(limit + 1, '\0');
-    std::int64_t done = readFully(file.fd, contents.data(), contents.size());
+    std::int64_t done = readFully(file.descriptor, contents.data(), contents.size());
     if (done < 0) throwFileError(path, errno);
     cut = static_cast<std::size_t>(done) > limit;
     contents.resize(std::min(static_cast<std::size_t>(done), limit));

@@ -5,13 +5,16 @@
 #include "msgbase/conference_file.h"
 #include "msgbase/file_error.h"
 #include "msgbase/file_names.h"
+#include "msgbase/message_text.h"
 
 namespace {
 
-constexpr int recordsPerBlock = 256;
+// Up to eight conferences are exported at once, each holding a block of its records all the
+// while: a quarter of the usual read keeps the export's memory down.
+constexpr int recordsPerScanRead = recordsPerRead / 4;
 
 bool hasNoNul(const TextField& field) {
-    return std::find(field.begin(), field.end(), '\0') == field.end();
+    return fieldValue(field).size() == field.size();
 }
 
 bool endsInPartialRecord(const BoardFile& file, int recordSize) {
@@ -58,7 +61,7 @@ RecordScan openRecordScan(const BoardDirectory& board, int conferenceNumber) {
 MessageHeader scanRecord(RecordScan& scan, int index) {
     if (scan.blockFirst == 0 || index < scan.blockFirst ||
         index >= scan.blockFirst + scan.blockRecords) {
-        readHeaderBlock(scan.headers, index, recordsPerBlock, scan.block);
+        readHeaderBlock(scan.headers, index, recordsPerScanRead, scan.block);
         scan.blockFirst = index;
         scan.blockRecords = static_cast<int>(scan.block.size() / headerRecordSize);
     }
@@ -68,42 +71,8 @@ MessageHeader scanRecord(RecordScan& scan, int index) {
     return decodeHeaderRecord(std::string_view(scan.block).substr(offset, headerRecordSize));
 }
 
-ConferenceMap readConferenceMap(RecordScan& scan, int recordCount) {
-    ConferenceMap map;
-    int count = recordCount;
-    map.numbers.reserve(static_cast<std::size_t>(count));
-    map.replyTo.reserve(static_cast<std::size_t>(count));
-    map.byNumber.reserve(static_cast<std::size_t>(count));
-    for (int index = 1; index <= count; ++index) {
-        MessageHeader header = scanRecord(scan, index);
-        map.numbers.push_back(header.messageNumber);
-        map.replyTo.push_back(header.replyTo);
-        map.byNumber.emplace_back(header.messageNumber, index);
-    }
-    std::sort(map.byNumber.begin(), map.byNumber.end());
-    return map;
-}
-
-int recordNumbered(const ConferenceMap& map, std::int32_t number) {
-    auto at = std::lower_bound(map.byNumber.begin(), map.byNumber.end(), std::make_pair(number, 0));
-    return at != map.byNumber.end() && at->first == number ? at->second : 0;
-}
-
-int answeredRecord(const ConferenceMap& map, int record) {
-    std::int32_t replyTo = map.replyTo[static_cast<std::size_t>(record - 1)];
-    if (replyTo == 0) return 0;
-    int answered = recordNumbered(map, replyTo);
-    return answered == record ? 0 : answered;
-}
-
-std::vector<int> answeredChain(const ConferenceMap& map, int record, int limit) {
-    std::vector<int> chain;
-    for (int at = answeredRecord(map, record); at != 0 && static_cast<int>(chain.size()) < limit;
-         at = answeredRecord(map, at)) {
-        if (at == record || std::find(chain.begin(), chain.end(), at) != chain.end()) break;
-        chain.push_back(at);
-    }
-    return chain;
+ReplyMap readConferenceMap(RecordScan& scan, int recordCount) {
+    return readReplyMap(scan.headers, recordCount, recordsPerScanRead);
 }
 
 TextFile openTextFile(const BoardDirectory& board, int conferenceNumber) {
@@ -115,12 +84,12 @@ TextFile openTextFile(const BoardDirectory& board, int conferenceNumber) {
 }
 
 TextRange textRangeOf(const MessageHeader& header, std::int64_t fileLength) {
-    // As the reader takes it: a negative offset starts at 0, a negative length reads nothing.
     std::int64_t offset = header.textOffset;
     std::int64_t length = header.textLength;
+    TextSpan span = textSpanInFile(header.textOffset, header.textLength, fileLength);
     TextRange range;
-    range.begin = std::min(std::max<std::int64_t>(offset, 0), fileLength);
-    range.end = std::clamp(offset + std::max<std::int64_t>(length, 0), range.begin, fileLength);
+    range.begin = span.begin;
+    range.end = span.end;
     range.outsideFile = length < 0 || (length > 0 && (offset < 0 || offset + length > fileLength));
     return range;
 }

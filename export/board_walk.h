@@ -14,6 +14,7 @@
 #include "find/find_text.h"
 #include "msgbase/board_file.h"
 #include "msgbase/header_file.h"
+#include "msgbase/reply_map.h"
 
 struct BrokenCounts {
     long long partialRecords = 0;   // a record cut short at the end of MCONF.DAT or M####.HDR
@@ -46,25 +47,12 @@ RecordScan openRecordScan(const BoardDirectory& board, int conferenceNumber);
 // Record `index` (from 1); records are asked for in ascending order for the blocks to serve.
 MessageHeader scanRecord(RecordScan& scan, int index);
 
-// The numbers of a conference's messages, and the messages they answer: what Message-IDs,
-// reply links and the replies of a message are made from. Numbers only, never texts, so a
-// conference of any size costs a few bytes a message.
-struct ConferenceMap {
-    std::vector<std::int32_t> numbers; // by record index - 1
-    std::vector<std::int32_t> replyTo;
-    std::vector<std::pair<std::int32_t, int>> byNumber; // (number, record), sorted
-};
-
-// The map of records 1 to `recordCount`, the count the conference was listed with: a record the
-// file no longer holds (the board cut it short since) is mapped as an all-zero record, so every
-// record the export walks has its place in the map.
-ConferenceMap readConferenceMap(RecordScan& scan, int recordCount);
-// The first record with that number, or 0.
-int recordNumbered(const ConferenceMap& map, std::int32_t number);
-// The record the message of `record` answers, or 0: none, no message of that number, or itself.
-int answeredRecord(const ConferenceMap& map, int record);
-// The records `record` answers, nearest first, up to `limit`, stopping where a chain loops.
-std::vector<int> answeredChain(const ConferenceMap& map, int record, int limit);
+// The reply map of records 1 to `recordCount`, the count the conference was listed with, which
+// Message-IDs, reply links and the replies of a message are made from: a record the file no
+// longer holds (the board cut it short since) is mapped as an all-zero record, so every record
+// the export walks has its place in the map. Numbers only, never texts, so a conference of any
+// size costs a few bytes a message.
+ReplyMap readConferenceMap(RecordScan& scan, int recordCount);
 
 // A conference's text file and one message's text in it.
 struct TextFile {

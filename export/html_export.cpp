@@ -56,17 +56,15 @@ int listPageOf(std::size_t position) {
     return static_cast<int>(position / listPageRowLimit) + 1;
 }
 
-// What a conference's pages link by: the messages the export keeps, in record order, and for
-// each message the ones that answer it. Record indexes only.
+// What a conference's pages link by, beside its reply map: the messages the export keeps, in
+// record order. Record indexes only.
 struct ConferenceLinks {
-    std::vector<int> kept;                    // record indexes
-    std::vector<char> isKept;                 // by record index - 1
-    std::vector<std::pair<int, int>> answers; // (answered record, answering record), sorted
+    std::vector<int> kept;    // record indexes
+    std::vector<char> isKept; // by record index - 1
 };
 
-ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference,
-                        const ConferenceMap& map, RecordScan& scan, const TextFile& text,
-                        SiteWork& work) {
+ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference, RecordScan& scan,
+                        const TextFile& text, SiteWork& work) {
     ConferenceLinks links;
     links.isKept.assign(static_cast<std::size_t>(conference.recordCount), 1);
     if (run.find) {
@@ -81,14 +79,8 @@ ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference
             if (!kept) work.bytes += headerRecordSize + message.range.end - message.range.begin;
         }
     }
-    for (int record = 1; record <= conference.recordCount; ++record) {
-        if (!links.isKept[static_cast<std::size_t>(record - 1)]) continue;
-        links.kept.push_back(record);
-        // Only a kept message's page lists its replies, so the answered one need not be checked.
-        if (int answered = answeredRecord(map, record); answered != 0)
-            links.answers.emplace_back(answered, record);
-    }
-    std::sort(links.answers.begin(), links.answers.end());
+    for (int record = 1; record <= conference.recordCount; ++record)
+        if (links.isKept[static_cast<std::size_t>(record - 1)]) links.kept.push_back(record);
     return links;
 }
 
@@ -131,16 +123,13 @@ struct MessagePlace {
 };
 
 void writeMessagePage(const ExportDirectory& directory, const ExportConference& conference,
-                      const ConferenceMap& map, const ConferenceLinks& links,
-                      const MessagePlace& place, const MessageHeader& header, const TextFile& text,
-                      MessageText& message, ExportOutput& output, ExportSummary& summary,
-                      SiteWork& work) {
+                      const ReplyMap& map, const ConferenceLinks& links, const MessagePlace& place,
+                      const MessageHeader& header, const TextFile& text, MessageText& message,
+                      ExportOutput& output, ExportSummary& summary, SiteWork& work) {
     checkGoing(work);
     openExportOutputIn(output, directory, messagePageName(place.record));
     std::string& out = output.bytes;
-    std::string_view subject(header.subject.data(), header.subject.size());
-    appendPageStart(out,
-                    std::string(subject.substr(0, subject.find('\0'))) + " - " + conference.name);
+    appendPageStart(out, std::string(fieldValue(header.subject)) + " - " + conference.name);
 
     std::vector<Link> navigation = {
         {"Conferences", "../index.html"},
@@ -168,17 +157,12 @@ void writeMessagePage(const ExportDirectory& directory, const ExportConference& 
     });
     finishText(out, lines);
 
-    auto [first, last] = std::equal_range(
-        links.answers.begin(), links.answers.end(), std::make_pair(place.record, 0),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (first != last) {
-        std::vector<Link> replies;
-        for (auto at = first; at != last; ++at)
-            replies.push_back(
-                {std::to_string(map.numbers[static_cast<std::size_t>(at->second - 1)]),
-                 messagePageName(at->second)});
-        appendLinkList(out, "Replies:", replies);
-    }
+    std::vector<Link> replies;
+    for (int reply : repliesOf(map, place.record))
+        if (links.isKept[static_cast<std::size_t>(reply - 1)])
+            replies.push_back({std::to_string(map.numbers[static_cast<std::size_t>(reply - 1)]),
+                               messagePageName(reply)});
+    if (!replies.empty()) appendLinkList(out, "Replies:", replies);
     appendPageEnd(out);
     finishExportOutput(output);
     countMessage(summary, header, message.range);
@@ -190,9 +174,9 @@ IndexRow exportConference(const ExportRun& run, const ExportDirectory& site,
                           const ExportConference& conference, ExportSummary& summary,
                           SiteWork& work) {
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
-    ConferenceMap map = readConferenceMap(scan, conference.recordCount);
+    ReplyMap map = readConferenceMap(scan, conference.recordCount);
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
-    ConferenceLinks links = linksOf(run, conference, map, scan, text, work);
+    ConferenceLinks links = linksOf(run, conference, scan, text, work);
     // Opened before the files made in it, which remove their temporaries from it if they fail.
     ExportDirectory messages;
     if (!links.kept.empty())

@@ -14,7 +14,7 @@ constexpr int referenceLimit = 32;
 void exportConference(const ExportRun& run, const ExportConference& conference,
                       ExportOutput& output, ExportSummary& summary, Progress& progress) {
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
-    ConferenceMap map = readConferenceMap(scan, conference.recordCount);
+    ReplyMap map = readConferenceMap(scan, conference.recordCount);
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
     MessageText message;
     MboxBody body;

@@ -6,7 +6,7 @@
 
 // "<number>.c<conference>@ondrel.invalid" for the first message of its number in its conference;
 // a later message of the same number adds ".r<record>", its record index, to stay unique.
-std::string messageId(int conferenceNumber, const ConferenceMap& map, int record);
+std::string messageId(int conferenceNumber, const ReplyMap& map, int record);
 
 // "M0001", as the board's own files of the conference are named ("M12345" past 9999).
 std::string conferenceStem(int conferenceNumber);

@@ -20,17 +20,6 @@ namespace {
 
 using namespace sqlite_schema;
 
-// Where a message's reply leads, by the rule of the reader's `[`: the first record of the
-// conference carrying the number it replies to, never the message itself. These two are all the
-// export knows of where that rule lives.
-using ReplyMap = ConferenceMap;
-ReplyMap readReplyMap(RecordScan& scan, int recordCount) {
-    return readConferenceMap(scan, recordCount);
-}
-int repliedRecord(const ReplyMap& map, int record) {
-    return answeredRecord(map, record);
-}
-
 // Nothing journalled or synced, and the file locked once rather than at every write. SQLite's
 // own page cache and the index's own buffer are kept as they are: larger ones measured no faster
 // over a board of 500 MB, only larger.
@@ -201,7 +190,7 @@ std::int64_t insertMessageRow(SqliteWriter& writer, int conference, const Messag
 void exportConference(const ExportRun& run, const ExportConference& conference,
                       SqliteWriter& writer, ExportSummary& summary, Progress& progress) {
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
-    ReplyMap replies = readReplyMap(scan, conference.recordCount);
+    ReplyMap replies = readConferenceMap(scan, conference.recordCount);
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
     MessageText message;
     MessageRow row;
@@ -214,7 +203,7 @@ void exportConference(const ExportRun& run, const ExportConference& conference,
         }
         countMessage(summary, header, message.range);
         row.record = record;
-        row.repliedTo = repliedRecord(replies, record);
+        row.repliedTo = answeredRecord(replies, record);
         std::int64_t bytes =
             insertMessageRow(writer, conference.number, header, text, message, row);
         noteProgress(progress, 1, headerRecordSize + bytes);

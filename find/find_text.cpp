@@ -275,11 +275,6 @@ bool textHolds(const FindText& find, std::string_view text) {
 
 namespace {
 
-std::string_view fieldText(const TextField& field) {
-    std::string_view all(field.data(), field.size());
-    return all.substr(0, all.find('\0'));
-}
-
 bool contains(const FindText& find, std::string_view bytes) {
     return findMatch(find, bytes, 0) != std::string_view::npos;
 }
@@ -287,6 +282,7 @@ bool contains(const FindText& find, std::string_view bytes) {
 } // namespace
 
 bool messageMatches(const FindText& find, const MessageHeader& header, std::string_view text) {
-    return contains(find, fieldText(header.fromName)) || contains(find, fieldText(header.toName)) ||
-           contains(find, fieldText(header.subject)) || textHolds(find, text);
+    return contains(find, fieldValue(header.fromName)) ||
+           contains(find, fieldValue(header.toName)) ||
+           contains(find, fieldValue(header.subject)) || textHolds(find, text);
 }

@@ -9,35 +9,24 @@
 #include "msgbase/board_file.h"
 #include "msgbase/file_names.h"
 #include "msgbase/header_file.h"
+#include "msgbase/message_text.h"
 
 namespace {
 
-// A mebibyte of records a read, as the index load and the subject search read them.
-constexpr int recordsPerBlock = 1024;
 // The text file is read through a window of this size: large reads, a few mebibytes held.
 constexpr std::int64_t windowBytes = std::int64_t{4} << 20;
 // The caller hears from the search at least this often, in bytes read or searched: a few
 // milliseconds of work, so that Esc or a signal acts at once.
 constexpr std::int64_t reportEveryBytes = std::int64_t{4} << 20;
 
-constexpr std::size_t fromOffset = 0;
-constexpr std::size_t toOffset = 61;
-constexpr std::size_t subjectOffset = 122;
-constexpr std::size_t fieldSize = 61;
-
-// A field's value as the lists show it: up to its first NUL.
-std::string_view fieldAt(std::string_view record, std::size_t offset) {
-    std::string_view field = record.substr(offset, fieldSize);
-    return field.substr(0, field.find('\0'));
-}
-
 bool holds(const FindText& find, std::string_view bytes) {
     return findMatch(find, bytes, 0) != std::string_view::npos;
 }
 
-bool headerHolds(const FindText& find, std::string_view record) {
-    return holds(find, fieldAt(record, fromOffset)) || holds(find, fieldAt(record, toOffset)) ||
-           holds(find, fieldAt(record, subjectOffset));
+// The sender, the addressee or the subject, each up to its first NUL as the lists show it.
+bool headerHolds(const FindText& find, const HeaderRecordView& record) {
+    return holds(find, record.fromValue()) || holds(find, record.toValue()) ||
+           holds(find, record.subjectValue());
 }
 
 // Part of a text file held in memory.
@@ -195,9 +184,10 @@ bool searchBlock(ConferenceSearch& search, int firstIndex, int count) {
     // Every record asked for counts, one the file no longer holds too.
     search.shown.workDone += std::int64_t{count} * headerRecordSize;
     for (std::size_t at = 0; at + headerRecordSize <= block.size(); at += headerRecordSize) {
-        std::string_view record = block.substr(at, headerRecordSize);
+        HeaderRecordView record{block.substr(at, headerRecordSize)};
         int index = firstIndex + static_cast<int>(at / headerRecordSize);
-        TextSpan span = textSpanOf(record, search.files.textLength);
+        TextSpan span =
+            textSpanInFile(record.textOffset(), record.textLength(), search.files.textLength);
         if (headerHolds(search.find, record)) {
             search.found.push_back(index);
             search.shown.workDone += span.size(); // done: its text need not be read
@@ -232,8 +222,8 @@ BoardSearch findInBoard(const BoardDirectory& board, int conferenceCount, const 
         search.shown = SearchProgress{number, workDone, result.found.size()};
         search.foundBefore = result.found.size();
         int count = headerCount(search.files.headers);
-        for (int first = 1; first <= count && !search.stopped; first += recordsPerBlock) {
-            searchBlock(search, first, std::min(recordsPerBlock, count - first + 1));
+        for (int first = 1; first <= count && !search.stopped; first += recordsPerRead) {
+            searchBlock(search, first, std::min(recordsPerRead, count - first + 1));
             for (int index : search.found)
                 result.found.push_back(FoundMessage{number, index});
             search.found.clear();
@@ -260,8 +250,8 @@ std::optional<int> findInConference(const BoardDirectory& board, int conferenceN
     bool forward = order == SearchDirection::forward;
     int total = (forward ? last - first : first - last) + 1;
     int found = 0;
-    for (int done = 0; done < total && found == 0; done += recordsPerBlock) {
-        int records = std::min(recordsPerBlock, total - done);
+    for (int done = 0; done < total && found == 0; done += recordsPerRead) {
+        int records = std::min(recordsPerRead, total - done);
         int blockFirst = forward ? first + done : first - done - records + 1;
         if (!searchBlock(search, blockFirst, records)) break;
         if (!search.found.empty())

@@ -6,14 +6,9 @@
 #include "msgbase/board_file.h"
 #include "msgbase/file_names.h"
 #include "msgbase/header_file.h"
-#include "msgbase/little_endian.h"
+#include "msgbase/message_text.h"
 
 namespace {
-
-constexpr std::size_t textOffsetAt = 295;
-constexpr std::size_t textLengthAt = 299;
-// A mebibyte of records a read, as the search reads them.
-constexpr int recordsPerBlock = 1024;
 
 std::int64_t textFileLength(const BoardDirectory& board, int conferenceNumber) {
     std::string name = conferenceFileName(conferenceNumber, textExtension);
@@ -26,29 +21,20 @@ std::optional<std::int64_t> recordsWork(const HeaderFile& headers, std::int64_t 
                                         int first, int last, const CountGoesOn& goOn) {
     std::int64_t work = 0;
     std::string block;
-    for (int at = first; at <= last; at += recordsPerBlock) {
+    for (int at = first; at <= last; at += recordsPerRead) {
         if (!goOn()) return std::nullopt;
-        int count = std::min(recordsPerBlock, last - at + 1);
+        int count = std::min(recordsPerRead, last - at + 1);
         readHeaderBlock(headers, at, count, block);
         work += std::int64_t{count} * headerRecordSize;
-        for (std::size_t offset = 0; offset + headerRecordSize <= block.size();
-             offset += headerRecordSize)
-            work += textSpanOf(std::string_view(block).substr(offset, headerRecordSize), textLength)
-                        .size();
+        for (std::size_t held = 0; held < block.size() / headerRecordSize; ++held) {
+            HeaderRecordView record = recordInBlock(block, held);
+            work += textSpanInFile(record.textOffset(), record.textLength(), textLength).size();
+        }
     }
     return work;
 }
 
 } // namespace
-
-TextSpan textSpanOf(std::string_view record, std::int64_t textLength) {
-    std::int64_t offset = decodeLong(record, textOffsetAt);
-    std::int64_t length = decodeLong(record, textLengthAt);
-    TextSpan span;
-    span.begin = std::min(std::max<std::int64_t>(offset, 0), textLength);
-    span.end = std::clamp(offset + std::max<std::int64_t>(length, 0), span.begin, textLength);
-    return span;
-}
 
 std::optional<std::int64_t> conferenceWork(const BoardDirectory& board, int conferenceNumber,
                                            int first, int last, const CountGoesOn& goOn) {

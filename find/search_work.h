@@ -11,17 +11,6 @@
 
 #include "msgbase/board_directory.h"
 
-struct TextSpan {
-    std::int64_t begin = 0;
-    std::int64_t end = 0; // begin when nothing of the range lies in the file
-
-    std::int64_t size() const { return end - begin; }
-};
-
-// The part of a header record's text range inside a text file of `textLength` bytes: a negative
-// offset starts at 0, a negative length names nothing.
-TextSpan textSpanOf(std::string_view record, std::int64_t textLength);
-
 // Asked between blocks of records while work is counted; false stops the count.
 using CountGoesOn = std::function<bool()>;
 

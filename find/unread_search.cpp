@@ -1,16 +1,8 @@
 #include "find/unread_search.h"
 
 #include <string>
-#include <string_view>
 
 #include "msgbase/header_file.h"
-
-namespace {
-
-// 1 MiB a read, as the index load reads.
-constexpr int blockRecords = 1024;
-
-} // namespace
 
 std::optional<std::optional<UnreadMessage>> findUnread(const BoardDirectory& board,
                                                        const std::vector<int>& conferences,
@@ -27,18 +19,15 @@ std::optional<std::optional<UnreadMessage>> findUnread(const BoardDirectory& boa
         int count = headerCount(file);
         if (count == 0) continue;
         std::int32_t pointer = pointerOf(conferences[at]);
-        for (int first = 1; first <= count; first += blockRecords) {
-            readHeaderBlock(file, first, blockRecords, block);
-            for (std::size_t offset = 0; offset + headerRecordSize <= block.size();
-                 offset += headerRecordSize) {
-                std::string_view record = std::string_view(block).substr(offset, headerRecordSize);
-                if (decodeMessageNumber(record) > pointer)
-                    return UnreadMessage{conferences[at],
-                                         first + static_cast<int>(offset / headerRecordSize)};
-            }
-            done += std::min(blockRecords, count - first + 1);
+        for (int first = 1; first <= count; first += recordsPerRead) {
+            readHeaderBlock(file, first, recordsPerRead, block);
+            std::size_t records = block.size() / headerRecordSize;
+            for (std::size_t record = 0; record < records; ++record)
+                if (recordInBlock(block, record).messageNumber() > pointer)
+                    return UnreadMessage{conferences[at], first + static_cast<int>(record)};
+            done += std::min(recordsPerRead, count - first + 1);
             if (!progress(done, total)) return std::nullopt;
-            if (block.size() < std::size_t{blockRecords} * headerRecordSize) break; // cut short
+            if (block.size() < std::size_t{recordsPerRead} * headerRecordSize) break; // cut short
         }
     }
     return std::optional<UnreadMessage>{};

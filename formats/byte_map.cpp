@@ -24,28 +24,6 @@ std::vector<unsigned char> bytesNotGivenBack() {
     return codes;
 }
 
-// One UTF-8 character from the front of `text`, or false when it is not well formed.
-bool takeCodePoint(std::string_view& text, char32_t& codePoint) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xc2 && lead <= 0xdf ? 2
-                         : lead >= 0xe0 && lead <= 0xef ? 3
-                         : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                                        : 0;
-    if (length == 0 || text.size() < length) return false;
-    codePoint = length == 1 ? lead : lead & (0x7f >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xc0) != 0x80) return false;
-        codePoint = (codePoint << 6) | (byte(i) & 0x3f);
-    }
-    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < smallest[length] || codePoint > 0x10ffff) return false;
-    if (codePoint >= 0xd800 && codePoint <= 0xdfff) return false;
-    text.remove_prefix(length);
-    return true;
-}
-
 } // namespace
 
 ByteMap glyphMap() {
@@ -147,11 +125,12 @@ std::string glyphText(std::string_view bytes) {
 bool cp437FromUtf8(std::string_view utf8, std::string& bytes) {
     bytes.clear();
     while (!utf8.empty()) {
-        char32_t codePoint = 0;
-        if (!takeCodePoint(utf8, codePoint)) return false;
-        std::optional<std::uint8_t> code = unicodeToCp437(codePoint);
+        Utf8Char read = readUtf8(utf8);
+        if (read.read != Utf8Read::character) return false;
+        std::optional<std::uint8_t> code = unicodeToCp437(read.codePoint);
         if (!code) return false;
         bytes += static_cast<char>(*code);
+        utf8.remove_prefix(read.length);
     }
     return true;
 }

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "console/glyphs.h"
 #include "formats/byte_map.h"
+#include "formats/header_box.h"
 #include "formats/quote_colour.h"
 
 namespace {
@@ -34,11 +36,6 @@ const ByteMap& htmlMap() {
     return map;
 }
 
-std::string_view fieldText(const TextField& field) {
-    std::string_view all(field.data(), field.size());
-    return all.substr(0, all.find('\0'));
-}
-
 void appendLink(std::string& out, const Link& link, const char* cssClass = nullptr) {
     std::string classAttribute = cssClass ? std::string(" class=\"") + cssClass + "\"" : "";
     if (link.href.empty()) {
@@ -52,13 +49,10 @@ void appendLink(std::string& out, const Link& link, const char* cssClass = nullp
     out += "</a>";
 }
 
-// The header box as the reader's cells: 80 columns of a code, a colour and a link each.
+// The header box as the reader's cells: 80 columns of a code, a colour and a link each, in the
+// rows of the box and its rule.
 constexpr int boxColumns = 80;
-constexpr int boxRows = 8;
-constexpr int barColumn = 67;
-constexpr int valueColumn = 10;
-constexpr int flagLabelColumn = 69;
-constexpr int flagValueColumn = 80;
+constexpr int boxRows = headerBox::ruleRow;
 constexpr int frameColour = 1;
 constexpr int labelColour = 7;
 constexpr int valueColour = 14;
@@ -86,54 +80,43 @@ void repeat(Box& box, int row, int column, unsigned char code, int count, int co
         colour);
 }
 
-constexpr const char* boxLabels[] = {
-    "Area   :", "Date   :", "From   :", "To     :", "Subject:", "Number :", "Status :"};
-
-struct FlagRow {
-    const char* label;
-    std::uint8_t mask;
-};
-constexpr FlagRow flagRows[] = {{"Echoed   :", echoedFlag},
-                                {"Replies  :", hasRepliesFlag},
-                                {"Received :", receivedFlag},
-                                {"Deleted  :", deletedFlag},
-                                {"Permanent:", permanentFlag}};
-
+// The box as the reader draws a message it opens for the first time since entering the
+// conference: its own marks, shown and marked for reading, are N, as nothing of a session
+// reaches a page.
 Box drawBox(const MessagePage& page) {
+    using namespace headerBox;
     const MessageHeader& header = *page.header;
     Box box;
-    for (int row = 1; row <= 7; ++row) {
-        repeat(box, row, barColumn, 179, 1, frameColour);
-        put(box, row, 1, boxLabels[row - 1], labelColour);
+    for (int row = 1; row <= rowCount; ++row)
+        repeat(box, row, barColumn, glyph::vertical, 1, frameColour);
+    repeat(box, ruleRow, 1, glyph::horizontal, barColumn - 1, frameColour);
+    repeat(box, ruleRow, barColumn, glyph::teeUp, 1, frameColour);
+    repeat(box, ruleRow, barColumn + 1, glyph::horizontal, boxColumns - barColumn, frameColour);
+    for (int row = 1; row <= rowCount; ++row) {
+        put(box, row, 1, rows[row - 1].label, labelColour);
+        put(box, row, flagLabelColumn, rows[row - 1].flagLabel, labelColour);
     }
-    repeat(box, 8, 1, 196, barColumn - 1, frameColour);
-    repeat(box, 8, barColumn, 193, 1, frameColour);
-    repeat(box, 8, barColumn + 1, 196, boxColumns - barColumn, frameColour);
-    int flagRow = 1;
-    for (const FlagRow& flag : flagRows)
-        put(box, flagRow++, flagLabelColumn, flag.label, labelColour);
 
     // In the reader's order: a long value covers what came before it, never what comes after.
-    put(box, 1, valueColumn, page.conferenceName, valueColour);
-    flagRow = 1;
-    for (const FlagRow& flag : flagRows)
-        put(box, flagRow++, flagValueColumn, (header.statusFlags & flag.mask) ? "Y" : "N",
+    put(box, rowOf(Value::area), valueColumn, page.conferenceName, valueColour);
+    for (int row = 1; row <= rowCount; ++row)
+        put(box, row, flagValueColumn, (header.statusFlags & rows[row - 1].statusMask) ? "Y" : "N",
             valueColour);
-    put(box, 2, valueColumn, header.dateStamp, valueColour);
-    put(box, 3, valueColumn, fieldText(header.fromName), valueColour);
-    put(box, 4, valueColumn, fieldText(header.toName), valueColour);
-    put(box, 5, valueColumn, fieldText(header.subject), valueColour);
-    put(box, 6, valueColumn,
-        std::to_string(header.messageNumber) + " (" + std::to_string(page.record) + " of " +
-            std::to_string(page.recordCount) + ") ",
+    put(box, rowOf(Value::date), valueColumn, header.dateStamp, valueColour);
+    put(box, rowOf(Value::from), valueColumn, fieldValue(header.fromName), valueColour);
+    put(box, rowOf(Value::to), valueColumn, fieldValue(header.toName), valueColour);
+    put(box, rowOf(Value::subject), valueColumn, fieldValue(header.subject), valueColour);
+    put(box, rowOf(Value::number), valueColumn,
+        numberText(std::to_string(header.messageNumber), page.record, page.recordCount),
         valueColour);
-    std::string privacy = (header.statusFlags & isPrivateFlag) ? "Private " : "Public ";
-    put(box, 7, valueColumn, privacy, valueColour);
+    std::string_view privacy = (header.statusFlags & isPrivateFlag) ? privateText : publicText;
+    int statusRow = rowOf(Value::status);
+    put(box, statusRow, valueColumn, privacy, valueColour);
     if (header.replyTo != 0) {
         int column = valueColumn + static_cast<int>(privacy.size());
-        put(box, 7, column, "Reply To ", labelColour);
-        put(box, 7, column + 9, std::to_string(header.replyTo), valueColour,
-            !page.replyToHref.empty());
+        put(box, statusRow, column, replyToLabel, labelColour);
+        put(box, statusRow, column + static_cast<int>(replyToLabel.size()),
+            std::to_string(header.replyTo), valueColour, !page.replyToHref.empty());
     }
     return box;
 }
@@ -241,11 +224,11 @@ void appendListRow(std::string& out, const MessageHeader& header, const std::str
     out += "<tr class=\"c11\"><td class=\"n\">";
     appendLink(out, {std::to_string(header.messageNumber), href});
     out += "</td><td>";
-    appendHtmlText(out, fieldText(header.fromName));
+    appendHtmlText(out, fieldValue(header.fromName));
     out += "</td><td>";
-    appendHtmlText(out, fieldText(header.toName));
+    appendHtmlText(out, fieldValue(header.toName));
     out += "</td><td>";
-    appendLink(out, {std::string(fieldText(header.subject)), href});
+    appendLink(out, {std::string(fieldValue(header.subject)), href});
     out += "</td><td>";
     appendHtmlText(out, header.dateStamp);
     out += "</td></tr>\n";

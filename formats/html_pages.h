@@ -56,7 +56,8 @@ struct MessagePage {
     std::string replyToHref; // the page of the message it answers; empty: none exported
 };
 
-// The header box of the message, as the reader draws it.
+// The header box of the message, as the reader draws it when it opens the message for the first
+// time (formats/header_box.h).
 void appendHeaderBox(std::string& out, const MessagePage& page);
 
 // The text, as lines in their quote colours. A line's first bytes wait until its colour is known.

@@ -27,11 +27,6 @@ const ByteMap& textMap() {
     return map;
 }
 
-std::string_view fieldText(const TextField& field) {
-    std::string_view all(field.data(), field.size());
-    return all.substr(0, all.find('\0'));
-}
-
 void appendKey(std::string& out, std::string_view key) {
     out += out.back() == '{' ? "\"" : ",\"";
     out.append(key);
@@ -81,9 +76,9 @@ void appendJsonMessageHead(std::string& out, const JsonMessage& message) {
     appendNumber(out, "record", message.record);
     appendNumber(out, "number", header.messageNumber);
     appendNumber(out, "replyTo", header.replyTo);
-    appendText(out, "from", fieldText(header.fromName));
-    appendText(out, "to", fieldText(header.toName));
-    appendText(out, "subject", fieldText(header.subject));
+    appendText(out, "from", fieldValue(header.fromName));
+    appendText(out, "to", fieldValue(header.toName));
+    appendText(out, "subject", fieldValue(header.subject));
     appendText(out, "date", header.dateStamp);
     appendKey(out, "dateTime");
     std::optional<StampTime> time = parseDateStamp(header.dateStamp);

@@ -48,11 +48,6 @@ std::size_t stretchEnd(std::string_view text, bool& lineEnded) {
     }
 }
 
-std::string_view fieldText(const TextField& field) {
-    std::string_view all(field.data(), field.size());
-    return all.substr(0, all.find('\0'));
-}
-
 constexpr std::string_view fromWord = "From";
 
 void flushHead(std::string& out, MboxBody& body, bool quote) {
@@ -97,13 +92,13 @@ void appendReferences(std::string& out, const MboxMessage& message) {
 
 void appendMboxHeader(std::string& out, const MboxMessage& message) {
     const MessageHeader& header = *message.header;
-    std::string_view from = fieldText(header.fromName);
+    std::string_view from = fieldValue(header.fromName);
     std::optional<StampTime> time = parseDateStamp(header.dateStamp);
 
     out += "From " + boardAddress(from) + " " + (time ? mboxDate(*time) : unknownMboxDate) + "\n";
     appendPersonField(out, "From", from);
-    appendPersonField(out, "To", fieldText(header.toName));
-    appendTextField(out, "Subject", fieldText(header.subject));
+    appendPersonField(out, "To", fieldValue(header.toName));
+    appendTextField(out, "Subject", fieldValue(header.subject));
     if (time) out += "Date: " + mailDate(*time) + "\n";
     out += "Message-ID: <" + message.messageId + ">\n";
     appendReferences(out, message);

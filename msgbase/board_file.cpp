@@ -11,33 +11,48 @@
 #include "io/system_io.h"
 #include "msgbase/file_error.h"
 
-BoardFile openBoardFile(const BoardDirectory& board, const std::string& fileName, BoardOpen mode) {
+namespace {
+
+bool isNullDevice(const struct stat& status) {
+    struct stat null;
+    return S_ISCHR(status.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           status.st_rdev == null.st_rdev;
+}
+
+} // namespace
+
+BoardFile openRegularFile(const std::string& path, const RegularOpen& open) {
     BoardFile file;
-    file.path = findBoardFile(board, fileName);
-    int flags = mode == BoardOpen::readOnly ? O_RDONLY : O_RDWR | O_CREAT;
-    // The shell escape must not hand the board's files to the command it runs. O_NONBLOCK keeps
-    // the open of a FIFO from waiting for a writer that never comes, with the terminal taken
-    // over; it means nothing for the regular file that is all this opens in the end.
+    file.path = path;
+    int flags = open.mode == BoardOpen::readOnly ? O_RDONLY : O_RDWR | O_CREAT;
+    // The shell escape must not hand the file to the command it runs. O_NONBLOCK keeps the open
+    // of a FIFO from waiting for a writer that never comes, with the terminal taken over; it
+    // means nothing for the regular file that is all this opens in the end.
     file.descriptor = ::open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (file.descriptor < 0) {
         int error = errno;
-        if (error == ENOENT && mode == BoardOpen::readOnly) return file;
+        if (error == ENOENT && open.missingOpensAsNone) return file;
         throwOpenError(file.path, error);
     }
     // A directory opens read-only without complaint, and a FIFO or a device would read without
-    // end or block; only a regular file holds records.
+    // end or block; only a regular file holds bytes to read.
     struct stat status;
     if (::fstat(file.descriptor, &status) != 0) {
         int error = errno;
         closeBoardFile(file);
         throwFileError(file.path, error);
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!S_ISREG(status.st_mode) && !(open.nullDeviceReadsEmpty && isNullDevice(status))) {
         closeBoardFile(file);
         if (S_ISDIR(status.st_mode)) throwFileError(file.path, EISDIR);
         throw FileError{file.path, notARegularFile};
     }
     return file;
+}
+
+BoardFile openBoardFile(const BoardDirectory& board, const std::string& fileName, BoardOpen mode) {
+    return openRegularFile(findBoardFile(board, fileName),
+                           {mode, mode == BoardOpen::readOnly, false});
 }
 
 BoardFile::BoardFile(BoardFile&& other) noexcept

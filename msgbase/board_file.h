@@ -26,9 +26,21 @@ struct BoardFile {
     ~BoardFile();
 };
 
-// Opens the file found by findBoardFile, never blocking. Any failure other than a missing file
-// (read-only opens) throws FileError, and so does anything but a regular file: a directory ("Is
-// a directory"), a FIFO, a socket or a device ("not a regular file").
+// What an open takes besides a regular file.
+struct RegularOpen {
+    BoardOpen mode = BoardOpen::readOnly;
+    bool missingOpensAsNone = true;    // a missing file gives descriptor -1, not a FileError
+    bool nullDeviceReadsEmpty = false; // /dev/null opens, and reads as an empty file
+};
+
+// Opens `path` without ever waiting and closed across the shell escape's exec. Any failure
+// throws FileError, and so does anything but a regular file (or /dev/null where `open` takes
+// it): a directory with "Is a directory", a FIFO, a socket or a device with "not a regular
+// file", since each would read without end, block, or hold no bytes at all.
+BoardFile openRegularFile(const std::string& path, const RegularOpen& open);
+
+// Opens the file found by findBoardFile as openRegularFile does; a missing file is an error only
+// where it is to be created.
 BoardFile openBoardFile(const BoardDirectory& board, const std::string& fileName, BoardOpen mode);
 void closeBoardFile(BoardFile& file);
 

@@ -2,6 +2,7 @@
 
 #include "msgbase/file_names.h"
 #include "msgbase/little_endian.h"
+#include "msgbase/text_field.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ ConferenceRecord decodeConferenceRecord(std::string_view record) {
     std::string_view field = std::string_view(padded).substr(0, nameFieldSize);
 
     ConferenceRecord decoded;
-    std::size_t end = field.find('\0');
-    decoded.name = field.substr(0, end == std::string_view::npos ? conferenceNameLength : end);
+    decoded.name = fieldValue(field).substr(0, conferenceNameLength);
     decoded.highNumber = decodeLong(padded, highNumberOffset);
     return decoded;
 }

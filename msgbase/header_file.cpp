@@ -17,9 +17,24 @@ constexpr std::size_t messageNumberOffset = 303;
 constexpr std::size_t replyToOffset = 307;
 constexpr std::size_t statusFlagsOffset = 319;
 
+// Up to `size` bytes from `offset`: what of them the bytes hold.
+std::string_view bytesAt(std::string_view bytes, std::size_t offset, std::size_t size) {
+    return offset < bytes.size() ? bytes.substr(offset, size) : std::string_view();
+}
+
+// The LONG at `offset`, its bytes past the end of `bytes` taken as zeros.
+std::int32_t longAt(std::string_view bytes, std::size_t offset) {
+    if (offset + 4 <= bytes.size()) return decodeLong(bytes, offset);
+    char padded[4] = {};
+    std::string_view there = bytesAt(bytes, offset, 4);
+    std::copy(there.begin(), there.end(), padded);
+    return decodeLong(std::string_view(padded, 4), 0);
+}
+
 TextField textFieldAt(std::string_view record, std::size_t offset) {
     TextField field{};
-    std::copy_n(record.begin() + static_cast<std::ptrdiff_t>(offset), textFieldSize, field.begin());
+    std::string_view there = bytesAt(record, offset, textFieldSize);
+    std::copy(there.begin(), there.end(), field.begin());
     return field;
 }
 
@@ -77,22 +92,6 @@ void readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount,
     bytes.resize(bytes.size() - bytes.size() % headerRecordSize);
 }
 
-std::int32_t decodeMessageNumber(std::string_view record) {
-    if (record.size() < messageNumberOffset + 4) return 0;
-    return decodeLong(record, messageNumberOffset);
-}
-
-std::int32_t decodeReplyTo(std::string_view record) {
-    if (record.size() < replyToOffset + 4) return 0;
-    return decodeLong(record, replyToOffset);
-}
-
-std::string_view decodeSubjectValue(std::string_view record) {
-    if (record.size() < subjectOffset + textFieldSize) return {};
-    std::string_view field = record.substr(subjectOffset, textFieldSize);
-    return field.substr(0, field.find('\0'));
-}
-
 std::uint8_t readStatusFlags(const HeaderFile& headers, int index) {
     if (index < 1 || index > headerCount(headers)) return 0;
     std::string flags = readBoardBytes(headers.file, recordOffset(index) + statusFlagsOffset, 1);
@@ -100,24 +99,58 @@ std::uint8_t readStatusFlags(const HeaderFile& headers, int index) {
     return static_cast<std::uint8_t>(flags[0]);
 }
 
-std::string fieldValue(const TextField& field) {
-    auto end = std::find(field.begin(), field.end(), '\0');
-    return std::string(field.begin(), end);
+std::string_view HeaderRecordView::fromValue() const {
+    return fieldValue(bytesAt(bytes, fromNameOffset, textFieldSize));
+}
+
+std::string_view HeaderRecordView::toValue() const {
+    return fieldValue(bytesAt(bytes, toNameOffset, textFieldSize));
+}
+
+std::string_view HeaderRecordView::subjectValue() const {
+    return fieldValue(bytesAt(bytes, subjectOffset, textFieldSize));
+}
+
+std::string_view HeaderRecordView::dateStamp() const {
+    return bytesAt(bytes, dateStampOffset, dateStampSize);
+}
+
+std::int32_t HeaderRecordView::textOffset() const {
+    return longAt(bytes, textOffsetOffset);
+}
+
+std::int32_t HeaderRecordView::textLength() const {
+    return longAt(bytes, textLengthOffset);
+}
+
+std::int32_t HeaderRecordView::messageNumber() const {
+    return longAt(bytes, messageNumberOffset);
+}
+
+std::int32_t HeaderRecordView::replyTo() const {
+    return longAt(bytes, replyToOffset);
+}
+
+std::uint8_t HeaderRecordView::statusFlags() const {
+    return statusFlagsOffset < bytes.size() ? static_cast<std::uint8_t>(bytes[statusFlagsOffset])
+                                            : 0;
+}
+
+HeaderRecordView recordInBlock(std::string_view block, std::size_t at) {
+    return {block.substr(at * headerRecordSize, headerRecordSize)};
 }
 
 MessageHeader decodeHeaderRecord(std::string_view record) {
-    std::string padded(record.substr(0, headerRecordSize));
-    padded.resize(headerRecordSize, '\0');
-
+    HeaderRecordView view{record.substr(0, headerRecordSize)};
     MessageHeader header;
-    header.fromName = textFieldAt(padded, fromNameOffset);
-    header.toName = textFieldAt(padded, toNameOffset);
-    header.subject = textFieldAt(padded, subjectOffset);
-    header.dateStamp = padded.substr(dateStampOffset, dateStampSize);
-    header.textOffset = decodeLong(padded, textOffsetOffset);
-    header.textLength = decodeLong(padded, textLengthOffset);
-    header.messageNumber = decodeLong(padded, messageNumberOffset);
-    header.replyTo = decodeLong(padded, replyToOffset);
-    header.statusFlags = static_cast<std::uint8_t>(padded[statusFlagsOffset]);
+    header.fromName = textFieldAt(view.bytes, fromNameOffset);
+    header.toName = textFieldAt(view.bytes, toNameOffset);
+    header.subject = textFieldAt(view.bytes, subjectOffset);
+    std::copy_n(view.dateStamp().begin(), view.dateStamp().size(), header.dateStamp.begin());
+    header.textOffset = view.textOffset();
+    header.textLength = view.textLength();
+    header.messageNumber = view.messageNumber();
+    header.replyTo = view.replyTo();
+    header.statusFlags = view.statusFlags();
     return header;
 }

@@ -15,10 +15,14 @@
 #include <string_view>
 
 #include "msgbase/board_file.h"
+#include "msgbase/text_field.h"
 
 inline constexpr int headerRecordSize = 1024;
 inline constexpr std::size_t textFieldSize = 61;
 inline constexpr std::size_t dateStampSize = 15;
+// Records a long scan reads at once: a mebibyte, so that going through a whole file costs a few
+// large sequential reads, not a system call a record.
+inline constexpr int recordsPerRead = 1024;
 
 // The bits of `statusFlags`; bits 6 and 7 mean nothing.
 inline constexpr std::uint8_t echoedFlag = 1;
@@ -71,24 +75,34 @@ std::string readHeaderBlock(const HeaderFile& headers, int firstIndex, int recor
 void readHeaderBlock(const HeaderFile& headers, int firstIndex, int recordCount,
                      std::string& bytes);
 
-// The message number of one record's bytes, as decodeHeaderRecord would give it, without
-// decoding the rest; 0 when the bytes stop short of it.
-std::int32_t decodeMessageNumber(std::string_view record);
+// One record's bytes where they lie, read a field at a time without copying: the long scans (the
+// index load, the searches, the reply map) look at one or two fields of thousands of records.
+// Bytes the view stops short of read as zeros, as decodeHeaderRecord reads a short record.
+struct HeaderRecordView {
+    std::string_view bytes;
 
-// The number a record answers, as decodeHeaderRecord would give it; 0 when the bytes stop short
-// of it. The search for replies reads it from thousands of records.
-std::int32_t decodeReplyTo(std::string_view record);
+    // Each text field's value, as fieldValue gives it.
+    std::string_view fromValue() const;
+    std::string_view toValue() const;
+    std::string_view subjectValue() const;
+    std::string_view dateStamp() const; // up to 15 bytes, NULs included
+    std::int32_t textOffset() const;
+    std::int32_t textLength() const;
+    std::int32_t messageNumber() const;
+    std::int32_t replyTo() const; // 0: answers no message
+    std::uint8_t statusFlags() const;
+};
 
-// The subject's value (as fieldValue gives it) within one record's bytes, without copying; empty
-// when the bytes stop short of the field. The subject search compares thousands of these.
-std::string_view decodeSubjectValue(std::string_view record);
+// Record `at` (from 0) of a block read by readHeaderBlock.
+HeaderRecordView recordInBlock(std::string_view block, std::size_t at);
 
 // Just the status byte of record `index`, read by itself; 0 outside the file.
 std::uint8_t readStatusFlags(const HeaderFile& headers, int index);
 
-// The bytes before the field's first NUL, or all 61 when it holds none. A carriage return is
-// part of the value.
-std::string fieldValue(const TextField& field);
+// The value of a stored text field, as fieldValue gives it for any slot.
+inline std::string_view fieldValue(const TextField& field) {
+    return fieldValue(std::string_view(field.data(), field.size()));
+}
 
 // The record's bytes decoded; bytes missing from a short record count as 0.
 MessageHeader decodeHeaderRecord(std::string_view record);

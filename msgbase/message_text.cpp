@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "msgbase/board_file.h"
@@ -41,14 +42,24 @@ MessageTextFile openMessageText(const BoardDirectory& board, int conferenceNumbe
     MessageTextFile source;
     std::string name = conferenceFileName(conferenceNumber, textExtension);
     if (name.empty()) return source;
-    // Worked out in 64 bits: offset + length of two 32-bit values may not fit in 32.
-    std::int64_t begin = std::max<std::int64_t>(textOffset, 0);
-    std::int64_t end = std::int64_t{textOffset} + std::max<std::int32_t>(textLength, 0);
-    if (end <= begin) return source;
+    // A range that names no byte in a file of any length opens no file at all.
+    if (textSpanInFile(textOffset, textLength, std::numeric_limits<std::int64_t>::max()).size() ==
+        0)
+        return source;
     source.file = openBoardFile(board, name, BoardOpen::readOnly);
-    source.begin = begin;
-    source.end = std::max(begin, std::min(end, boardFileLength(source.file)));
+    TextSpan span = textSpanInFile(textOffset, textLength, boardFileLength(source.file));
+    source.begin = span.begin;
+    source.end = span.end;
     return source;
+}
+
+TextSpan textSpanInFile(std::int32_t textOffset, std::int32_t textLength, std::int64_t fileLength) {
+    // Worked out in 64 bits: offset + length of two 32-bit values may not fit in 32.
+    std::int64_t offset = textOffset;
+    TextSpan span;
+    span.begin = std::min(std::max<std::int64_t>(offset, 0), fileLength);
+    span.end = std::clamp(offset + std::max<std::int64_t>(textLength, 0), span.begin, fileLength);
+    return span;
 }
 
 std::int64_t readMessageTextPiece(const MessageTextFile& source, std::int64_t from,

@@ -94,6 +94,19 @@ std::size_t walkedBytes(const MessageLines& lines, const WideLineWalk& walk);
 MessageLines loadMessageLines(const BoardDirectory& board, int conferenceNumber,
                               std::int32_t textOffset, std::int32_t textLength);
 
+// A stretch of the text file, [begin, end).
+struct TextSpan {
+    std::int64_t begin = 0;
+    std::int64_t end = 0; // begin when the stretch holds nothing
+
+    std::int64_t size() const { return end - begin; }
+};
+
+// The part of a header's text range that lies in a text file of `fileLength` bytes, as every
+// reader of the texts takes it: a negative offset starts at 0, a negative length names nothing,
+// and nothing past the file's end counts.
+TextSpan textSpanInFile(std::int32_t textOffset, std::int32_t textLength, std::int64_t fileLength);
+
 // A message's text file, open, with the part of the message's range that the file held when it
 // was opened: [begin, end), empty when nothing of it lies in the file.
 struct MessageTextFile {

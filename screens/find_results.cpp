@@ -25,11 +25,11 @@ struct FindResults {
     ShownThisRun& shown;
     // The text of the search listed and whether the user stopped it: the list's own, whatever
     // the reader's "/" searches meanwhile.
-    std::string text;
+    std::string text{};
     bool stopped = false;
-    std::vector<FoundMessage> found;
-    ListPosition position;
-    BoardVisits visits;
+    std::vector<FoundMessage> found{};
+    ListPosition position{};
+    BoardVisits visits{};
     int current = 0; // the message found opened last, from 0
     int pending = 0; // the one a step of "n" or "N" gave the reader, not shown yet
 };

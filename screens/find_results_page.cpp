@@ -60,7 +60,8 @@ std::vector<FoundRow> readFoundRows(const BoardDirectory& board,
                     .first;
         MessageHeader header = readHeader(file->second, at.recordIndex);
         rows.push_back(FoundRow{at.conferenceNumber, header.messageNumber,
-                                fieldValue(header.fromName), fieldValue(header.subject), false});
+                                std::string(fieldValue(header.fromName)),
+                                std::string(fieldValue(header.subject)), false});
     }
     return rows;
 }

@@ -32,7 +32,7 @@ struct MessageList {
 
 // The position of the first record whose number is `startNumber`, or of record 1.
 ListPosition findStartEntry(const MessageIndex& index, std::int32_t startNumber) {
-    int found = findMessageNumber(index, startNumber);
+    int found = recordNumbered(index.replyMap, startNumber);
     return positionOfIndex(index.count(), found == 0 ? 1 : found);
 }
 
@@ -132,7 +132,7 @@ void clearMarks(Console& console, OpenConference& conference) {
 NextScreen goToNumber(MessageList& list) {
     std::string text = promptMessageNumber(list.console);
     if (text.empty()) return NextScreen::stay;
-    int index = findMessageNumber(list.conference.index, leadingNumber(text));
+    int index = recordNumbered(list.conference.index.replyMap, leadingNumber(text));
     if (index == 0) {
         beep(list.console);
         return NextScreen::stay;

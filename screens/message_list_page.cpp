@@ -33,7 +33,7 @@ void drawCounter(Console& console, int column, int value) {
 
 // A name or subject as a row shows it: its value cut to 19 columns or padded with blanks to 19.
 std::string listColumnText(const TextField& field) {
-    std::string value = fieldValue(field);
+    std::string value(fieldValue(field));
     value.resize(columnWidth, ' ');
     return value;
 }

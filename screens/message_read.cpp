@@ -20,9 +20,8 @@ HeaderFile reopenHeaderFile(const BoardDirectory& board, OpenConference& confere
 std::string cutHeaderText(const TextField& field, std::size_t uncutLength) {
     auto cr = std::find(field.begin(), field.end(), '\r');
     if (cr != field.end()) return std::string(field.begin(), cr);
-    auto nul = std::find(field.begin(), field.end(), '\0');
-    if (nul != field.end()) return std::string(field.begin(), nul);
-    return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(uncutLength));
+    std::string_view value = fieldValue(field);
+    return std::string(value.size() < field.size() ? value : value.substr(0, uncutLength));
 }
 
 ShownMessage shownMessageOf(const MessageHeader& header, std::uint8_t statusFlags) {

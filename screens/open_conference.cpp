@@ -1,6 +1,5 @@
 #include "screens/open_conference.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "console/number_field.h"
@@ -15,11 +14,6 @@ int findMarked(const MessageIndex& index, int fromIndex, SearchDirection directi
     for (int i = fromIndex + step; i >= 1 && i <= index.count(); i += step)
         if (index.selectMarks[static_cast<std::size_t>(i - 1)] == selectMarkCharacter) return i;
     return 0;
-}
-
-int findMessageNumber(const MessageIndex& index, long number) {
-    auto found = std::find(index.numbers.begin(), index.numbers.end(), number);
-    return found == index.numbers.end() ? 0 : static_cast<int>(found - index.numbers.begin()) + 1;
 }
 
 OpenConference openConference(const BoardDirectory& board, HeaderFile headers, int number,
@@ -38,17 +32,18 @@ OpenConference openConference(const BoardDirectory& board, HeaderFile headers, i
 std::optional<OpenConference> withIndexLoaded(Console& console, OpenConference conference) {
     showLoadingNotice(console);
     LongWork work = startLongWork(console);
-    std::optional<std::vector<std::int32_t>> numbers =
-        readMessageNumbers(conference.headers, progressOnNotice(console, work));
+    std::optional<ReplyMap> numbers =
+        readConferenceNumbers(conference.headers, progressOnNotice(console, work));
     closeOverlay(console);
     if (!numbers) return std::nullopt;
     giveBackTypedKeys(console, work);
     MessageIndex& index = conference.index;
-    index.numbers = std::move(*numbers);
-    index.readMarks.assign(index.numbers.size(), noMark);
-    index.selectMarks.assign(index.numbers.size(), noMark);
+    index.replyMap = std::move(*numbers);
+    auto count = static_cast<std::size_t>(index.count());
+    index.readMarks.assign(count, noMark);
+    index.selectMarks.assign(count, noMark);
     index.highestNumberText =
-        index.numbers.empty() ? std::string() : rightAligned(index.numbers.back(), 6);
+        count == 0 ? std::string() : rightAligned(index.replyMap.numbers.back(), 6);
     conference.position = positionOfIndex(index.count(), 1);
     return conference;
 }

@@ -11,6 +11,7 @@
 #include "console/page.h"
 #include "find/message_search.h"
 #include "msgbase/header_file.h"
+#include "msgbase/reply_map.h"
 #include "screens/board_context.h"
 #include "screens/list_position.h"
 #include "screens/shown_this_run.h"
@@ -19,10 +20,10 @@ inline constexpr std::uint8_t readMarkCharacter = 251;  // the message has been 
 inline constexpr std::uint8_t selectMarkCharacter = 16; // the message is marked for reading
 inline constexpr std::uint8_t noMark = 0;               // never set: nothing is drawn
 
-// Per record, 1 to count, kept at [index - 1]: only the number and the two marks are held; the
+// Per record, 1 to count, kept at [index - 1]: only the numbers and the two marks are held; the
 // names and subjects are read from the header file again whenever a page is drawn.
 struct MessageIndex {
-    std::vector<std::int32_t> numbers;
+    ReplyMap replyMap; // each record's number and reply number, for the searches by number
     std::vector<std::uint8_t> readMarks;   // noMark or readMarkCharacter
     std::vector<std::uint8_t> selectMarks; // noMark, ' ' (unmarked again) or selectMarkCharacter
     std::string highestNumberText;         // the last record's number, right-aligned in 6
@@ -30,16 +31,12 @@ struct MessageIndex {
     std::string conferenceNumberText; // four digits, as in the file names
     std::string conferenceName;
 
-    int count() const { return static_cast<int>(numbers.size()); }
+    int count() const { return replyMap.count(); }
 };
 
 // The first record after `fromIndex` (forward) or before it (backward) marked for reading; 0 when
 // there is none. From 0 forward searches the whole index.
 int findMarked(const MessageIndex& index, int fromIndex, SearchDirection direction);
-
-// The first record, from 1 up, whose message number is `number`; 0 when none is. Any number can
-// be asked for: one outside 32 bits is carried by no record.
-int findMessageNumber(const MessageIndex& index, long number);
 
 struct OpenConference {
     HeaderFile headers;

@@ -162,7 +162,7 @@ void gotoMessageNumber(Reader& reader) {
     Console& console = reader.console;
     std::string text = promptMessageNumber(console);
     if (text.empty()) return;
-    int found = findMessageNumber(reader.conference().index, leadingNumber(text));
+    int found = recordNumbered(reader.conference().index.replyMap, leadingNumber(text));
     if (found == 0) {
         beep(console);
         return;
@@ -214,10 +214,10 @@ std::optional<ReaderEnd> command(Reader& reader, const Key& key) {
     } else if (key == plainKey('w')) {
         toggleWrapping(reader.console, reader.preferences, reader.view);
     } else if (key == plainKey('[')) {
-        moveOrBeep(reader, findMessageReplied(reader.conference().index, reader.view.replyTo));
+        moveOrBeep(reader, recordReplied(reader.conference().index.replyMap, reader.view.replyTo));
     } else if (key == plainKey(']')) {
-        moveOrBeep(reader, findFirstReply(reader.conference().headers, reader.count(),
-                                          reader.place.index, reader.view.messageNumber));
+        moveOrBeep(reader, firstReplyAfter(reader.conference().index.replyMap, reader.place.index,
+                                           reader.view.messageNumber));
     } else if (key == keyAltS) {
         saveMessage(reader.console, reader.board.directory, reader.view, reader.conference().index);
     } else if (key == keyAltG) {

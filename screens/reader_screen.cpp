@@ -5,6 +5,7 @@
 
 #include "console/glyphs.h"
 #include "console/screen_kit.h"
+#include "formats/header_box.h"
 #include "formats/quote_colour.h"
 #include "msgbase/message_text.h"
 #include "screens/colours.h"
@@ -14,37 +15,19 @@
 
 namespace {
 
-constexpr int boxRows = 7;
-// The header box's rows, one a value.
-constexpr int areaRow = 1;
-constexpr int dateRow = 2;
-constexpr int fromRow = 3;
-constexpr int toRow = 4;
-constexpr int subjectRow = 5;
-constexpr int numberRow = 6;
-constexpr int statusRow = 7;
-constexpr int barColumn = 67;
-constexpr int valueColumn = 10;
-constexpr int flagLabelColumn = 69;
-constexpr int flagValueColumn = 80;
-constexpr int separatorRow = 8;
 constexpr int lastTextRow = firstTextRow + textPageRows - 1;
 
-const char* const boxLabels[boxRows] = {
-    "Area   :", "Date   :", "From   :", "To     :", "Subject:", "Number :", "Status :"};
-const char* const flagLabels[boxRows] = {"Read     :", "Marked   :", "Echoed   :", "Replies  :",
-                                         "Received :", "Deleted  :", "Permanent:"};
-
 void drawBoxFrame(Console& console) {
-    for (int row = 1; row <= boxRows; ++row)
+    using namespace headerBox;
+    for (int row = 1; row <= rowCount; ++row)
         writeRepeated(console, row, barColumn, glyph::vertical, 1, colour::rule);
-    writeRepeated(console, separatorRow, 1, glyph::horizontal, barColumn - 1, colour::rule);
-    writeRepeated(console, separatorRow, barColumn, glyph::teeUp, 1, colour::rule);
-    writeRepeated(console, separatorRow, barColumn + 1, glyph::horizontal,
-                  screenColumns - barColumn, colour::rule);
-    for (int row = 1; row <= boxRows; ++row) {
-        writeText(console, row, 1, boxLabels[row - 1], colour::boxLabel);
-        writeText(console, row, flagLabelColumn, flagLabels[row - 1], colour::boxLabel);
+    writeRepeated(console, ruleRow, 1, glyph::horizontal, barColumn - 1, colour::rule);
+    writeRepeated(console, ruleRow, barColumn, glyph::teeUp, 1, colour::rule);
+    writeRepeated(console, ruleRow, barColumn + 1, glyph::horizontal, screenColumns - barColumn,
+                  colour::rule);
+    for (int row = 1; row <= rowCount; ++row) {
+        writeText(console, row, 1, rows[row - 1].label, colour::boxLabel);
+        writeText(console, row, flagLabelColumn, rows[row - 1].flagLabel, colour::boxLabel);
     }
 }
 
@@ -52,36 +35,45 @@ const char* yesNo(bool value) {
     return value ? "Y" : "N";
 }
 
+bool flagShown(const MessageIndex& index, const MessageView& view, int readerIndex,
+               headerBox::Flag flag) {
+    auto at = static_cast<std::size_t>(readerIndex - 1);
+    switch (flag) {
+    case headerBox::Flag::read: return index.readMarks[at] == readMarkCharacter;
+    case headerBox::Flag::marked: return index.selectMarks[at] == selectMarkCharacter;
+    case headerBox::Flag::echoed: return view.echoed;
+    case headerBox::Flag::hasReplies: return view.hasReplies;
+    case headerBox::Flag::received: return view.received;
+    case headerBox::Flag::deleted: return view.deleted;
+    case headerBox::Flag::permanent: return view.permanent;
+    }
+    return false;
+}
+
 // The values go on in this order on purpose: a long one covers what was written before it
 // (a 61-byte subject runs over the bar and into the flag labels), never what comes after.
 void drawBoxValues(Console& console, const OpenConference& conference, const MessageView& view,
                    int readerIndex) {
+    using namespace headerBox;
     const MessageIndex& index = conference.index;
-    writeText(console, areaRow, valueColumn, index.conferenceName, colour::boxValue);
-    auto at = static_cast<std::size_t>(readerIndex - 1);
-    const bool flags[boxRows] = {index.readMarks[at] == readMarkCharacter,
-                                 index.selectMarks[at] == selectMarkCharacter,
-                                 view.echoed,
-                                 view.hasReplies,
-                                 view.received,
-                                 view.deleted,
-                                 view.permanent};
-    for (int row = 1; row <= boxRows; ++row)
-        writeText(console, row, flagValueColumn, yesNo(flags[row - 1]), colour::boxValue);
-    writeText(console, dateRow, valueColumn, view.messageDate, colour::boxValue);
-    writeText(console, fromRow, valueColumn, view.fromText, colour::boxValue);
-    writeText(console, toRow, valueColumn, view.toText, colour::boxValue);
-    writeText(console, subjectRow, valueColumn, view.subjectText, colour::boxValue);
-    writeText(console, numberRow, valueColumn,
-              view.numberText + " (" + std::to_string(readerIndex) + " of " +
-                  std::to_string(index.count()) + ") ",
-              colour::boxValue);
-    std::string privacy = view.isPrivate ? "Private " : "Public ";
+    writeText(console, rowOf(Value::area), valueColumn, index.conferenceName, colour::boxValue);
+    for (int row = 1; row <= rowCount; ++row)
+        writeText(console, row, flagValueColumn,
+                  yesNo(flagShown(index, view, readerIndex, rows[row - 1].flag)), colour::boxValue);
+    writeText(console, rowOf(Value::date), valueColumn, view.messageDate, colour::boxValue);
+    writeText(console, rowOf(Value::from), valueColumn, view.fromText, colour::boxValue);
+    writeText(console, rowOf(Value::to), valueColumn, view.toText, colour::boxValue);
+    writeText(console, rowOf(Value::subject), valueColumn, view.subjectText, colour::boxValue);
+    writeText(console, rowOf(Value::number), valueColumn,
+              numberText(view.numberText, readerIndex, index.count()), colour::boxValue);
+    std::string_view privacy = view.isPrivate ? privateText : publicText;
+    int statusRow = rowOf(Value::status);
     writeText(console, statusRow, valueColumn, privacy, colour::boxValue);
     if (view.hasReplyTo) {
         int column = valueColumn + static_cast<int>(privacy.size());
-        writeText(console, statusRow, column, "Reply To ", colour::boxLabel);
-        writeText(console, statusRow, column + 9, view.replyToText, colour::boxValue);
+        writeText(console, statusRow, column, replyToLabel, colour::boxLabel);
+        writeText(console, statusRow, column + static_cast<int>(replyToLabel.size()),
+                  view.replyToText, colour::boxValue);
     }
 }
 

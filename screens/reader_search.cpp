@@ -5,11 +5,8 @@
 
 namespace {
 
-// A mebibyte of records a read: a long search costs about what reading the file once does.
-constexpr int recordsPerBlock = 1024;
-
 bool subjectMatches(std::string_view record, const std::string& subject) {
-    return decodeSubjectValue(record) == subject;
+    return HeaderRecordView{record}.subjectValue() == subject;
 }
 
 // Records `first` to `last` (first <= last) into `block`, any the file no longer holds taken
@@ -30,35 +27,19 @@ int findSameSubject(const HeaderFile& headers, int count, int fromIndex, SearchD
                     const std::string& subject) {
     std::string block;
     if (direction == SearchDirection::forward) {
-        for (int first = fromIndex + 1; first <= count; first += recordsPerBlock) {
-            int last = std::min(count, first + recordsPerBlock - 1);
+        for (int first = fromIndex + 1; first <= count; first += recordsPerRead) {
+            int last = std::min(count, first + recordsPerRead - 1);
             readRecords(headers, first, last, block);
             for (int i = first; i <= last; ++i)
                 if (subjectMatches(recordAt(block, i - first), subject)) return i;
         }
         return 0;
     }
-    for (int last = fromIndex - 1; last >= 1; last -= recordsPerBlock) {
-        int first = std::max(1, last - recordsPerBlock + 1);
+    for (int last = fromIndex - 1; last >= 1; last -= recordsPerRead) {
+        int first = std::max(1, last - recordsPerRead + 1);
         readRecords(headers, first, last, block);
         for (int i = last; i >= first; --i)
             if (subjectMatches(recordAt(block, i - first), subject)) return i;
-    }
-    return 0;
-}
-
-int findMessageReplied(const MessageIndex& index, std::int32_t replyTo) {
-    return replyTo == 0 ? 0 : findMessageNumber(index, replyTo);
-}
-
-int findFirstReply(const HeaderFile& headers, int count, int fromIndex, std::int32_t number) {
-    if (number == 0) return 0;
-    std::string block;
-    for (int first = fromIndex + 1; first <= count; first += recordsPerBlock) {
-        int last = std::min(count, first + recordsPerBlock - 1);
-        readRecords(headers, first, last, block);
-        for (int i = first; i <= last; ++i)
-            if (decodeReplyTo(recordAt(block, i - first)) == number) return i;
     }
     return 0;
 }

@@ -59,7 +59,7 @@ nextUnreadFrom(Console& console, const BoardDirectory& board, const ShownThisRun
     std::int32_t pointer = noted == shown.highest.end()
                                ? current.highestRead
                                : std::max(current.highestRead, noted->second);
-    if (int record = firstUnreadAfter(index.numbers, afterIndex, pointer))
+    if (int record = firstUnreadAfter(index.replyMap.numbers, afterIndex, pointer))
         return UnreadMessage{number, record};
     int count = conferenceCountNow(board);
     auto pointerOf = [&](int conference) { return pointerNow(board, count, shown, conference); };
@@ -67,7 +67,7 @@ nextUnreadFrom(Console& console, const BoardDirectory& board, const ShownThisRun
         searchUnderNotice(console, board, roundTheBoard(number, count, false), pointerOf);
     if (!elsewhere || *elsewhere) return elsewhere;
     // Round the board and back: a record before the one stood on may be numbered above it.
-    int record = firstUnreadAfter(index.numbers, 0, pointer);
+    int record = firstUnreadAfter(index.replyMap.numbers, 0, pointer);
     if (record != 0 && record <= afterIndex) return UnreadMessage{number, record};
     return std::optional<UnreadMessage>{};
 }

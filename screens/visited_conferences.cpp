@@ -11,7 +11,7 @@ namespace {
 void coverRecord(MessageIndex& index, int recordIndex) {
     if (index.count() >= recordIndex) return;
     auto count = static_cast<std::size_t>(recordIndex);
-    index.numbers.resize(count, 0);
+    extendReplyMap(index.replyMap, recordIndex);
     index.readMarks.resize(count, noMark);
     index.selectMarks.resize(count, noMark);
 }

@@ -205,13 +205,48 @@ TEST(HtmlFormat, QuoteColourIsTheReadersRule) {
     EXPECT_EQ(quoteLineColour("abc<}"), 15);
 }
 
-// The header box's text is the reader's: the same labels, values and frame in the same columns,
-// and the same colours, left of the flags (whose labels the reader adds its session's marks to).
+// A row of the site's header box as cells: each glyph with the colour class of the span or link
+// it stands in.
+struct BoxCell {
+    std::string glyph;
+    int colour = -1;
+};
+
+std::vector<BoxCell> boxCells(std::string_view html) {
+    std::vector<BoxCell> cells;
+    int colour = -1;
+    while (!html.empty()) {
+        if (html.front() == '<') {
+            std::string_view tag = html.substr(0, html.find('>') + 1);
+            std::size_t at = tag.find("class=\"c");
+            if (at != std::string_view::npos) colour = std::stoi(std::string(tag.substr(at + 8)));
+            if (tag.starts_with("</")) colour = -1;
+            html.remove_prefix(tag.size());
+            continue;
+        }
+        std::size_t length = 1;
+        if (html.front() == '&') {
+            length = html.find(';') + 1;
+        } else {
+            auto lead = static_cast<unsigned char>(html.front());
+            length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        }
+        std::optional<std::string> glyph = decoding::htmlText(html.substr(0, length));
+        cells.push_back({glyph.value_or("?"), colour});
+        html.remove_prefix(length);
+    }
+    return cells;
+}
+
+} // namespace
+
+// The header box is the reader's, as the reader draws a message it opens for the first time:
+// every row, its labels, values, flags and frame, in the same columns and the same colours.
 TEST(HtmlFormat, HeaderBoxIsTheReadersBox) {
     MessageSpec stored{311, "Jerry Dunmore", "Dana Whitlock", std::string(61, 'S'),
                        "10-04-26 07:52"};
     stored.replyTo = 310;
-    stored.flags = isPrivateFlag;
+    stored.flags = isPrivateFlag | echoedFlag | receivedFlag | permanentFlag;
     BaseSpec base;
     base.conferences.push_back(ConferenceSpec{"Sysop's Lounge"});
     base.conferences[0].messages = {MessageSpec{310, "Dana"}, stored};
@@ -230,15 +265,22 @@ TEST(HtmlFormat, HeaderBoxIsTheReadersBox) {
     rows.pop_back(); // "</pre>"
     ASSERT_EQ(rows.size(), 8u);
     for (int row = 1; row <= 8; ++row) {
-        std::string shown = decoding::glyphs(reader.shownText(row, 1, 68));
+        SCOPED_TRACE(row);
+        std::string shown = decoding::glyphs(reader.shownText(row));
         std::optional<std::string> text = decoding::htmlText(rows[row - 1]);
         ASSERT_TRUE(text) << rows[row - 1];
         std::string drawn = *text + std::string(80, ' ');
-        EXPECT_EQ(drawn.substr(0, shown.size()), shown) << "row " << row;
+        EXPECT_EQ(drawn.substr(0, shown.size()), shown);
+        std::vector<BoxCell> cells = boxCells(rows[row - 1]);
+        ASSERT_LE(cells.size(), 80u);
+        for (int column = 1; column <= 80; ++column) {
+            const Cell& cell = reader.cell(Layer::reader, row, column);
+            if (cell.ch == ' ') continue; // a blank looks the same in any colour
+            ASSERT_LT(static_cast<std::size_t>(column), cells.size() + 1) << column;
+            EXPECT_EQ(cells[column - 1].colour, cell.fg) << "column " << column;
+        }
     }
     EXPECT_NE(rows[6].find("<a class=\"c14\" href=\"message-1.html\">310</a>"), std::string::npos);
     EXPECT_NE(rows[2].find("<span class=\"c14\">Jerry Dunmore"), std::string::npos);
     EXPECT_NE(rows[0].find("<span class=\"c7\">Area   : </span>"), std::string::npos);
 }
-
-} // namespace

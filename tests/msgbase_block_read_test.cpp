@@ -34,7 +34,7 @@ TEST(HeaderBlockRead, ABufferReusedAcrossBlocksHoldsOnlyEachBlocksRecords) {
         readHeaderBlock(headers, c.first, c.records, block);
         std::vector<std::int32_t> numbers;
         for (std::size_t at = 0; at < block.size(); at += headerRecordSize)
-            numbers.push_back(decodeMessageNumber(std::string_view(block).substr(at)));
+            numbers.push_back(HeaderRecordView{std::string_view(block).substr(at)}.messageNumber());
         EXPECT_EQ(block.size(), c.numbers.size() * headerRecordSize) << c.first;
         EXPECT_EQ(numbers, c.numbers) << c.first;
         EXPECT_EQ(block, readHeaderBlock(headers, c.first, c.records)) << c.first;

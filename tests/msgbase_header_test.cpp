@@ -169,3 +169,36 @@ TEST(HeaderFile, RecordsAreAddressedByIndexNotByNumber) {
     }
     closeHeaderFile(headers);
 }
+
+// A scan reads a field where it lies in the record's bytes; whatever length the bytes stop at
+// (inside a name, inside a number), it reads what decoding the whole record would.
+TEST(HeaderRecordView, ReadsEachFieldAsTheDecoderDoesWhereverTheBytesStop) {
+    MessageSpec message{.number = 0x31323334,
+                        .from = "Ann\rB",
+                        .to = std::string(61, 'T'),
+                        .subject = "Sub",
+                        .date = "12-22-26 14:30",
+                        .replyTo = -2,
+                        .flags = 0xa5};
+    std::string record = encodeHeaderRecord(message, 0x11121314, -7);
+    for (std::size_t length : {0, 2, 61, 100, 130, 270, 297, 301, 305, 309, 319, 320, 1024}) {
+        SCOPED_TRACE(length);
+        std::string_view bytes = std::string_view(record).substr(0, length);
+        HeaderRecordView view{bytes};
+        MessageHeader decoded = decodeHeaderRecord(bytes);
+        EXPECT_EQ(view.fromValue(), fieldValue(decoded.fromName));
+        EXPECT_EQ(view.toValue(), fieldValue(decoded.toName));
+        EXPECT_EQ(view.subjectValue(), fieldValue(decoded.subject));
+        EXPECT_EQ(decoded.dateStamp.substr(0, view.dateStamp().size()), view.dateStamp());
+        EXPECT_EQ(view.textOffset(), decoded.textOffset);
+        EXPECT_EQ(view.textLength(), decoded.textLength);
+        EXPECT_EQ(view.messageNumber(), decoded.messageNumber);
+        EXPECT_EQ(view.replyTo(), decoded.replyTo);
+        EXPECT_EQ(view.statusFlags(), decoded.statusFlags);
+    }
+    HeaderRecordView whole{record};
+    EXPECT_EQ(whole.fromValue(), "Ann\rB");
+    EXPECT_EQ(whole.toValue(), std::string(61, 'T'));
+    EXPECT_EQ(whole.textLength(), -7);
+    EXPECT_EQ(whole.replyTo(), -2);
+}

@@ -39,11 +39,11 @@ struct ReaderRun : Harness {
 
         conference.headers = openHeaderFile(context.directory, conferenceNumber);
         MessageIndex& index = conference.index;
-        for (int i = 1; i <= headerCount(conference.headers); ++i)
-            index.numbers.push_back(readHeader(conference.headers, i).messageNumber);
-        index.readMarks.assign(index.numbers.size(), noMark);
-        index.selectMarks.assign(index.numbers.size(), noMark);
-        if (!index.numbers.empty()) index.highestNumberText = rightAligned(index.numbers.back(), 6);
+        index.replyMap = readReplyMap(conference.headers, headerCount(conference.headers));
+        auto count = static_cast<std::size_t>(index.count());
+        index.readMarks.assign(count, noMark);
+        index.selectMarks.assign(count, noMark);
+        if (count > 0) index.highestNumberText = rightAligned(index.replyMap.numbers.back(), 6);
         index.conferenceNumber = conferenceNumber;
         index.conferenceName = chosen.name;
         conference.position = positionOfIndex(index.count(), 1);

@@ -1,8 +1,9 @@
-// The searches behind "+", "-", ">", "<" and Alt-G, over conferences larger than one read.
+// The searches behind "+", "-", "]" and Alt-G, over conferences larger than one read.
 #include <gtest/gtest.h>
 
 #include "board_dir.h"
 #include "msgbase/header_file.h"
+#include "msgbase/reply_map.h"
 #include "screens/reader_search.h"
 #include "tools/base_builder.h"
 
@@ -54,12 +55,11 @@ TEST(FindSameSubject, RecordsTheFileNoLongerHoldsReadAsEmpty) {
 }
 
 TEST(FindMessageNumber, FindsTheFirstRecordOfANumber) {
-    MessageIndex index;
-    index.numbers = {10, 20, 30, 20, -5};
-    EXPECT_EQ(findMessageNumber(index, 20), 2);
-    EXPECT_EQ(findMessageNumber(index, -5), 5);
-    EXPECT_EQ(findMessageNumber(index, 0), 0);
-    EXPECT_EQ(findMessageNumber(index, 4294967316L), 0); // not 20 once cut to 32 bits
+    ReplyMap map = makeReplyMap({10, 20, 30, 20, -5}, std::vector<std::int32_t>(5, 0));
+    EXPECT_EQ(recordNumbered(map, 20), 2);
+    EXPECT_EQ(recordNumbered(map, -5), 5);
+    EXPECT_EQ(recordNumbered(map, 0), 0);
+    EXPECT_EQ(recordNumbered(map, 4294967316L), 0); // not 20 once cut to 32 bits
 }
 
 TEST(FindFirstReply, CrossesTheReadsBoundariesAndStopsAtTheCount) {
@@ -81,8 +81,9 @@ TEST(FindFirstReply, CrossesTheReadsBoundariesAndStopsAtTheCount) {
         {2100, 2049, 0}, {2048, 1025, 0},    {2100, 2100, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(findFirstReply(headers, c.count, c.from, 7), c.found) << c.from;
+        EXPECT_EQ(firstReplyAfter(readReplyMap(headers, c.count), c.from, 7), c.found) << c.from;
     // Past the file's end, records read as zeros, which reply to nothing.
-    EXPECT_EQ(findFirstReply(headers, 2200, 1, 0), 0);
-    EXPECT_EQ(findFirstReply(headers, 2200, 1, 8), 2);
+    ReplyMap longer = readReplyMap(headers, 2200);
+    EXPECT_EQ(firstReplyAfter(longer, 1, 0), 0);
+    EXPECT_EQ(firstReplyAfter(longer, 1, 8), 2);
 }

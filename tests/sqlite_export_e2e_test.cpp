@@ -13,7 +13,7 @@
 
 #include "board_dir.h"
 #include "export_decoding.h"
-#include "screens/open_conference.h"
+#include "msgbase/reply_map.h"
 #include "screens/reader_search.h"
 #include "special_files.h"
 #include "tmux_session.h"
@@ -291,9 +291,12 @@ TEST(ExportSqlite, RepliesLeadWhereTheReadersBracketKeyLeads) {
     fs::path database = dir.path / "board.db";
     for (std::size_t c = 0; c < base.conferences.size(); ++c) {
         const std::vector<MessageSpec>& messages = base.conferences[c].messages;
-        MessageIndex index;
-        for (const MessageSpec& message : messages)
-            index.numbers.push_back(message.number);
+        std::vector<std::int32_t> numbers, replies;
+        for (const MessageSpec& message : messages) {
+            numbers.push_back(message.number);
+            replies.push_back(message.replyTo);
+        }
+        ReplyMap map = makeReplyMap(numbers, replies);
         std::vector<json> rows = pythonRows(
             database, "SELECT record, reply_to, reply_record FROM message WHERE conference = " +
                           std::to_string(c + 1) + " ORDER BY record");
@@ -302,7 +305,7 @@ TEST(ExportSqlite, RepliesLeadWhereTheReadersBracketKeyLeads) {
             int record = static_cast<int>(i) + 1;
             SCOPED_TRACE("conference " + std::to_string(c + 1) + " record " +
                          std::to_string(record));
-            int replied = findMessageReplied(index, messages[i].replyTo);
+            int replied = recordReplied(map, messages[i].replyTo);
             // A message that answers its own number leads nowhere.
             json expected = replied == 0 || replied == record ? json(nullptr) : json(replied);
             EXPECT_EQ(rows[i][1], messages[i].replyTo);
