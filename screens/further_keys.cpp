@@ -41,6 +41,8 @@ const HelpWindow messageListFurtherKeys = furtherKeysWindow({
     {"(  N  ) ", "Find the same text backwards"},
     {"SAVE"},
     {"(  s  ) ", "Save the marked messages to disk"},
+    {"THREADS"},
+    {"(  t  ) ", "The messages as threads"},
     {"UNREAD"},
     {"(  u  ) ", "Next unread message on the board"},
     {"MORE"},
@@ -60,6 +62,16 @@ const HelpWindow readerFurtherKeys = furtherKeysWindow({
     {"(  ]  ) ", "The first later reply to this one"},
     {"UNREAD"},
     {"(  u  ) ", "Next unread message on the board"},
+    {"MORE"},
+    {"(  ?  ) ", "These keys"},
+});
+
+const HelpWindow threadViewFurtherKeys = furtherKeysWindow({
+    {"THREADS"},
+    {"(ENTER) ", "Read on in the threads' order"},
+    {"(  c  ) ", "Fold or open the thread"},
+    {"(SPACE) ", "Mark/Unmark messages"},
+    {"(  t  ) ", "Back to the list"},
     {"MORE"},
     {"(  ?  ) ", "These keys"},
 });

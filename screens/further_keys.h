@@ -6,4 +6,5 @@
 extern const HelpWindow conferenceListFurtherKeys;
 extern const HelpWindow messageListFurtherKeys;
 extern const HelpWindow readerFurtherKeys;
+extern const HelpWindow threadViewFurtherKeys;
 extern const HelpWindow resultsFurtherKeys;

@@ -15,6 +15,7 @@
 #include "screens/reader.h"
 #include "screens/save_marked.h"
 #include "screens/step_source.h"
+#include "screens/thread_view.h"
 #include "screens/unread_steps.h"
 
 namespace {
@@ -165,6 +166,20 @@ NextScreen readNextUnread(MessageList& list) {
     return openReader(list, (*found)->recordIndex);
 }
 
+// "t": the thread view over the list, which comes back with its bar on the message the view's
+// bar was on.
+NextScreen showThreads(MessageList& list) {
+    ThreadViewOutcome outcome =
+        runThreadView(list.console, list.board, list.preferences, list.shown, list.conference);
+    switch (outcome.end) {
+    case ThreadViewEnd::leaveConference: return leaveConference(list.console);
+    case ThreadViewEnd::unreadElsewhere: return openElsewhere(list, outcome.unread);
+    case ThreadViewEnd::backToList: break;
+    }
+    drawPage(list);
+    return NextScreen::stay;
+}
+
 NextScreen messageListKeyLoop(MessageList& list) {
     Console& console = list.console;
     OpenConference& conference = list.conference;
@@ -199,6 +214,8 @@ NextScreen messageListKeyLoop(MessageList& list) {
             saveMarkedMessages(console, list.board.directory, conference);
         } else if (key == plainKey('u')) {
             next = readNextUnread(list);
+        } else if (key == plainKey('t')) {
+            next = showThreads(list);
         } else {
             int previousRow = conference.position.row;
             drawMove(list, previousRow, moveForKey(key, conference.position));

@@ -32,14 +32,16 @@ void drawCounter(Console& console, int column, int value) {
 }
 
 // A name or subject as a row shows it: its value cut to 19 columns or padded with blanks to 19.
-std::string listColumnText(const TextField& field) {
-    std::string value(fieldValue(field));
+std::string listColumnText(const TextField& field, const std::string& prefix = {}) {
+    std::string value = prefix + std::string(fieldValue(field));
     value.resize(columnWidth, ' ');
     return value;
 }
 
-void drawRow(Console& console, int row, const MessageHeader& header, std::uint8_t selectMark,
-             std::uint8_t readMark) {
+void drawRow(Console& console, int row, const MessageRow& shown) {
+    const MessageHeader& header = shown.header;
+    std::uint8_t selectMark = shown.selectMark;
+    std::uint8_t readMark = shown.readMark;
     int y = listScreenRow(row);
     if (selectMark != noMark)
         writeRepeated(console, y, listMarkColumn, selectMark, 1, colour::selectMark);
@@ -49,7 +51,8 @@ void drawRow(Console& console, int row, const MessageHeader& header, std::uint8_
               colour::listRow);
     writeText(console, y, fromColumn, listColumnText(header.fromName), colour::listRow);
     writeText(console, y, toColumn, listColumnText(header.toName), colour::listRow);
-    writeText(console, y, subjectColumn, listColumnText(header.subject), colour::listRow);
+    writeText(console, y, subjectColumn, listColumnText(header.subject, shown.subjectPrefix),
+              colour::listRow);
 }
 
 void drawConferenceName(Console& console, const std::string& name) {
@@ -105,20 +108,26 @@ std::vector<MessageRow> readListRows(const OpenConference& conference) {
                                       ? std::string_view(block).substr(offset, headerRecordSize)
                                       : std::string_view();
         auto at = static_cast<std::size_t>(first + row - 2);
-        read.push_back(MessageRow{decodeHeaderRecord(record), conference.index.selectMarks[at],
-                                  conference.index.readMarks[at]});
+        read.push_back(MessageRow{decodeHeaderRecord(record),
+                                  conference.index.selectMarks[at],
+                                  conference.index.readMarks[at],
+                                  {}});
     }
     return read;
 }
 
 void drawListPage(Console& console, const std::vector<MessageRow>& rows,
                   const OpenConference& conference) {
+    drawListPage(console, rows, conference.position);
+}
+
+void drawListPage(Console& console, const std::vector<MessageRow>& rows,
+                  const ListPosition& position) {
     blankListRows(console);
     for (std::size_t row = 0; row < rows.size(); ++row)
-        drawRow(console, static_cast<int>(row) + 1, rows[row].header, rows[row].selectMark,
-                rows[row].readMark);
-    highlightRow(console, conference.position.row);
-    drawListCounters(console, conference);
+        drawRow(console, static_cast<int>(row) + 1, rows[row]);
+    highlightRow(console, position.row);
+    drawCounterPair(console, currentIndex(position), position.count);
 }
 
 void highlightRow(Console& console, int row) {

@@ -42,6 +42,7 @@ struct MessageRow {
     MessageHeader header;
     std::uint8_t selectMark = noMark;
     std::uint8_t readMark = noMark;
+    std::string subjectPrefix{}; // drawn before the subject within its column (a thread's lines)
 };
 
 // The rows of the page of the conference's position, its records read from the header file again
@@ -52,6 +53,10 @@ std::vector<MessageRow> readListRows(const OpenConference& conference);
 // Draws those rows on the page, with the bar on the position's row and the counters.
 void drawListPage(Console& console, const std::vector<MessageRow>& rows,
                   const OpenConference& conference);
+// The same for a list of its own order over the conference's messages (the thread view): the
+// counters say the bar's place in it and its length.
+void drawListPage(Console& console, const std::vector<MessageRow>& rows,
+                  const ListPosition& position);
 
 void highlightRow(Console& console, int row);
 void unhighlightRow(Console& console, int row);

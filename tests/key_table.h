@@ -5,7 +5,15 @@
 // it is not yet told.
 #include <vector>
 
-enum class KeyScreen { everyScreen, conferenceList, messageList, reader, results, field };
+enum class KeyScreen {
+    everyScreen,
+    conferenceList,
+    messageList,
+    threadView,
+    reader,
+    results,
+    field
+};
 
 // The window that lists a key: the screen's F1 window, the window of its further keys, or none
 // (the keys of every screen and of the entry fields are told only in the documents).
@@ -65,9 +73,24 @@ inline const std::vector<KeyRow> keyTable = {
     {KeyScreen::messageList, KeyWindow::further, "N", "(  N  ) ", "Find the same text backwards"},
     {KeyScreen::messageList, KeyWindow::further, "s", "(  s  ) ",
      "Save the marked messages to disk"},
+    {KeyScreen::messageList, KeyWindow::further, "t", "(  t  ) ", "The messages as threads"},
     {KeyScreen::messageList, KeyWindow::further, "u", "(  u  ) ",
      "Next unread message on the board"},
     {KeyScreen::messageList, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
+
+    {KeyScreen::threadView, KeyWindow::none, "Up", nullptr, nullptr},
+    {KeyScreen::threadView, KeyWindow::none, "Down", nullptr, nullptr},
+    {KeyScreen::threadView, KeyWindow::none, "PgDn", nullptr, nullptr},
+    {KeyScreen::threadView, KeyWindow::none, "PgUp", nullptr, nullptr},
+    {KeyScreen::threadView, KeyWindow::none, "Home", nullptr, nullptr},
+    {KeyScreen::threadView, KeyWindow::none, "End", nullptr, nullptr},
+    {KeyScreen::threadView, KeyWindow::none, "Esc", nullptr, nullptr},
+    {KeyScreen::threadView, KeyWindow::further, "Enter", "(ENTER) ",
+     "Read on in the threads' order"},
+    {KeyScreen::threadView, KeyWindow::further, "c", "(  c  ) ", "Fold or open the thread"},
+    {KeyScreen::threadView, KeyWindow::further, "Space", "(SPACE) ", "Mark/Unmark messages"},
+    {KeyScreen::threadView, KeyWindow::further, "t", "(  t  ) ", "Back to the list"},
+    {KeyScreen::threadView, KeyWindow::further, "?", "(  ?  ) ", "These keys"},
 
     {KeyScreen::reader, KeyWindow::f1, "PgUp", "(PgUp ) ",
      "Page up one screen at a time to top of current message"},
@@ -141,6 +164,7 @@ inline const std::vector<KeyScreenDocuments> keyScreenDocuments = {
     {KeyScreen::everyScreen, "Every screen", "## Screens and keys"},
     {KeyScreen::conferenceList, "Conference list", "### Conference list"},
     {KeyScreen::messageList, "Message list", "### Message list"},
+    {KeyScreen::threadView, "Thread view", "### Thread view"},
     {KeyScreen::reader, "Message reader", "### Message reader"},
     {KeyScreen::results, "Messages found", "### Messages found"},
     {KeyScreen::field, "Number and file-name fields", "### Number and file-name fields"},

@@ -203,6 +203,7 @@ std::vector<KeyWindowCase> keyWindowCases() {
         {KeyScreen::conferenceList, KeyWindow::further, {plainKey('?')}},
         {KeyScreen::messageList, KeyWindow::further, {keyEnter, plainKey('?')}},
         {KeyScreen::reader, KeyWindow::further, {keyEnter, keyEnter, plainKey('?')}},
+        {KeyScreen::threadView, KeyWindow::further, {keyEnter, plainKey('t'), plainKey('?')}},
         {KeyScreen::results, KeyWindow::f1, then(toResults, keyF1)},
         {KeyScreen::results, KeyWindow::further, then(toResults, plainKey('?'))},
     };
