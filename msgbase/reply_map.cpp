@@ -131,6 +131,13 @@ int answeredRecord(const ReplyMap& map, int record) {
 
 std::vector<std::int32_t> answeredRecords(const ReplyMap& map) {
     std::vector<std::int32_t> answered(map.replyTo.size(), 0);
+    visitAnsweredRecords(
+        map, [&](int record, int by) { answered[static_cast<std::size_t>(record - 1)] = by; });
+    return answered;
+}
+
+void visitAnsweredRecords(const ReplyMap& map,
+                          const std::function<void(int record, int answered)>& answered) {
     auto named = map.byNumber.begin();
     for (auto at = map.byReplyTo.begin(); at != map.byReplyTo.end();) {
         std::int32_t replyTo = replyToOf(map, *at);
@@ -139,12 +146,11 @@ std::vector<std::int32_t> answeredRecords(const ReplyMap& map) {
         });
         while (named != map.byNumber.end() && numberOf(map, *named) < replyTo)
             ++named;
-        if (replyTo != 0 && named != map.byNumber.end() && numberOf(map, *named) == replyTo)
-            for (; at != runEnd; ++at)
-                answered[static_cast<std::size_t>(*at - 1)] = *at == *named ? 0 : *named;
-        at = runEnd;
+        bool carried =
+            replyTo != 0 && named != map.byNumber.end() && numberOf(map, *named) == replyTo;
+        for (; at != runEnd; ++at)
+            answered(*at, carried && *at != *named ? *named : 0);
     }
-    return answered;
 }
 
 std::vector<int> repliesOf(const ReplyMap& map, int record) {

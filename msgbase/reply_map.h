@@ -6,6 +6,7 @@
 // of 0 answers no message. Only numbers are held, four plain vectors of 32 bits a record: a
 // conference of a million records costs 16 MB.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ int answeredRecord(const ReplyMap& map, int record);
 // answeredRecord of every record, by record - 1, in one walk along the two orders together rather
 // than a search a record.
 std::vector<std::int32_t> answeredRecords(const ReplyMap& map);
+// The same handed to `answered` record by record, where a vector of them would be too many.
+void visitAnsweredRecords(const ReplyMap& map,
+                          const std::function<void(int record, int answered)>& answered);
 
 // The records whose answeredRecord is `record`, in record order.
 std::vector<int> repliesOf(const ReplyMap& map, int record);

@@ -83,10 +83,7 @@ void toggleMark(ThreadView& view) {
 // the thread's first message.
 void toggleThread(ThreadView& view) {
     int row = view.rows.treeRow(currentIndex(view.position) - 1);
-    int first =
-        view.rows.tree
-            .threads[static_cast<std::size_t>(view.rows.threadOf[static_cast<std::size_t>(row)])]
-            .firstRow;
+    int first = threadStartRow(view.rows.tree, row);
     toggleFold(view.rows, row);
     view.position = positionOfIndex(view.rows.shownCount(), view.rows.placeOf(first) + 1);
     drawPage(view);

@@ -9,15 +9,14 @@ namespace {
 
 void showAgain(ThreadRows& rows) {
     rows.shown.clear();
-    bool anyFolded = false;
-    for (bool folded : rows.folded)
-        anyFolded = anyFolded || folded;
-    if (!anyFolded) return;
-    for (const Thread& thread : rows.tree.threads) {
-        std::size_t at = &thread - rows.tree.threads.data();
-        int count = rows.folded[at] ? 1 : thread.messageCount;
-        for (int row = thread.firstRow; row < thread.firstRow + count; ++row)
-            rows.shown.push_back(row);
+    if (rows.folded.empty()) return;
+    auto count = static_cast<int>(rows.tree.rows.size());
+    for (int row = 0; row < count;) {
+        int size = threadMessageCount(rows.tree, row);
+        int shownOfIt = rows.isFolded(row) ? 1 : size;
+        for (int at = row; at < row + shownOfIt; ++at)
+            rows.shown.push_back(at);
+        row += size;
     }
 }
 
@@ -36,10 +35,14 @@ int ThreadRows::treeRow(int place) const {
     return shown.empty() ? place : shown[static_cast<std::size_t>(place)];
 }
 
+bool ThreadRows::isFolded(int threadStart) const {
+    return std::binary_search(folded.begin(), folded.end(), threadStart);
+}
+
 int ThreadRows::placeOf(int row) const {
     if (shown.empty()) return row;
-    const Thread& thread = tree.threads[static_cast<std::size_t>(threadOf[row])];
-    int first = folded[static_cast<std::size_t>(threadOf[row])] ? thread.firstRow : row;
+    int start = threadStartRow(tree, row);
+    int first = isFolded(start) ? start : row;
     // The rows shown are in tree order: the first not before `first` is its place.
     auto at = std::lower_bound(shown.begin(), shown.end(), first);
     return static_cast<int>(at - shown.begin());
@@ -48,13 +51,6 @@ int ThreadRows::placeOf(int row) const {
 ThreadRows makeThreadRows(ThreadTree tree) {
     ThreadRows rows;
     rows.tree = std::move(tree);
-    rows.folded.assign(rows.tree.threads.size(), false);
-    rows.threadOf.resize(rows.tree.rows.size());
-    for (std::size_t thread = 0; thread < rows.tree.threads.size(); ++thread) {
-        const Thread& t = rows.tree.threads[thread];
-        for (int row = t.firstRow; row < t.firstRow + t.messageCount; ++row)
-            rows.threadOf[static_cast<std::size_t>(row)] = static_cast<std::int32_t>(thread);
-    }
     return rows;
 }
 
@@ -65,29 +61,29 @@ int treeRowOfRecord(const ThreadRows& rows, int record) {
 }
 
 void toggleFold(ThreadRows& rows, int row) {
-    auto thread = static_cast<std::size_t>(rows.threadOf[static_cast<std::size_t>(row)]);
-    rows.folded[thread] = !rows.folded[thread];
+    int start = threadStartRow(rows.tree, row);
+    auto at = std::lower_bound(rows.folded.begin(), rows.folded.end(), start);
+    if (at != rows.folded.end() && *at == start)
+        rows.folded.erase(at);
+    else
+        rows.folded.insert(at, start);
     showAgain(rows);
 }
 
 void unfold(ThreadRows& rows, int row) {
-    auto thread = static_cast<std::size_t>(rows.threadOf[static_cast<std::size_t>(row)]);
-    if (!rows.folded[thread]) return;
-    rows.folded[thread] = false;
-    showAgain(rows);
+    if (rows.isFolded(threadStartRow(rows.tree, row))) toggleFold(rows, row);
 }
 
 std::string treePrefix(const ThreadRows& rows, int row) {
     const ThreadRow& shown = rows.tree.rows[static_cast<std::size_t>(row)];
     if (shown.depth == 0) {
-        auto thread = static_cast<std::size_t>(rows.threadOf[static_cast<std::size_t>(row)]);
-        if (!rows.folded[thread]) return {};
-        return "[" + std::to_string(rows.tree.threads[thread].messageCount) + "] ";
+        if (!rows.isFolded(row)) return {};
+        return "[" + std::to_string(threadMessageCount(rows.tree, row)) + "] ";
     }
-    if (shown.depth > deepestDrawnLevel)
-        return std::to_string(shown.depth) + branch(shown.lastChild);
+    bool last = isLastChild(rows.tree, row);
+    if (shown.depth > deepestDrawnLevel) return std::to_string(shown.depth) + branch(last);
     std::string prefix;
     for (bool goesOn : linesGoingOn(rows.tree, row))
         prefix += goesOn ? std::string{static_cast<char>(glyph::vertical), ' '} : "  ";
-    return prefix + branch(shown.lastChild);
+    return prefix + branch(last);
 }

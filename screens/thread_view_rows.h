@@ -14,8 +14,7 @@ inline constexpr int deepestDrawnLevel = 10;
 
 struct ThreadRows {
     ThreadTree tree;
-    std::vector<bool> folded;           // by thread
-    std::vector<std::int32_t> threadOf; // by tree row: its thread
+    std::vector<std::int32_t> folded; // the start rows of the threads folded, in order
     // The tree rows shown, in order; empty while no thread is folded, when every row shows.
     std::vector<std::int32_t> shown;
 
@@ -25,6 +24,7 @@ struct ThreadRows {
     // The place among the rows shown of tree row `row`, or of its thread's first row when its
     // thread is folded.
     int placeOf(int row) const;
+    bool isFolded(int threadStart) const;
 };
 
 ThreadRows makeThreadRows(ThreadTree tree);

@@ -78,8 +78,10 @@ std::vector<KeyChoice> keyChoices() {
         {{plainKey(']')}, 3},
         {{plainKey('s')}, 1},
         {{plainKey('s'), plainKey('s'), plainKey('o'), plainKey('a'), plainKey('k'), keyEnter}, 1},
-        // Reading the unread messages across the board.
+        // Reading the unread messages across the board, and the conference as threads.
         {{plainKey('u')}, 3},
+        {{plainKey('t')}, 3},
+        {{plainKey('c')}, 2},
         {{keyEnter, keyEnter, keyEnter}, 3},
         // Finding: texts into the Find box, found again either way, the further keys.
         {{plainKey('/'), plainKey('e'), keyEnter}, 2},

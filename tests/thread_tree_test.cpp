@@ -31,7 +31,7 @@ std::string drawn(const ThreadTree& tree) {
         const ThreadRow& shown = tree.rows[row];
         for (bool goesOn : linesGoingOn(tree, static_cast<int>(row)))
             text += goesOn ? '|' : ' ';
-        if (shown.depth > 0) text += shown.lastChild ? '`' : '+';
+        if (shown.depth > 0) text += isLastChild(tree, static_cast<int>(row)) ? '`' : '+';
         text += std::to_string(shown.record) + "\n";
     }
     return text;
@@ -39,8 +39,11 @@ std::string drawn(const ThreadTree& tree) {
 
 std::vector<int> threadSizes(const ThreadTree& tree) {
     std::vector<int> sizes;
-    for (const Thread& thread : tree.threads)
-        sizes.push_back(thread.messageCount);
+    for (int row = 0; row < static_cast<int>(tree.rows.size()); ++row)
+        if (tree.rows[static_cast<std::size_t>(row)].depth == 0) {
+            sizes.push_back(threadMessageCount(tree, row));
+            EXPECT_EQ(threadStartRow(tree, row + sizes.back() - 1), row);
+        }
     return sizes;
 }
 
@@ -58,8 +61,8 @@ void expectChain(const ThreadTree& tree, int length) {
         const ThreadRow& shown = tree.rows[static_cast<std::size_t>(row)];
         ASSERT_EQ(shown.record, row + 1);
         ASSERT_EQ(shown.depth, row);
-        ASSERT_EQ(shown.parentRow, row - 1);
-        ASSERT_TRUE(shown.lastChild);
+        ASSERT_EQ(parentRowOf(tree, row), row - 1);
+        ASSERT_TRUE(isLastChild(tree, row));
     }
     EXPECT_EQ(linesGoingOn(tree, length - 1), std::vector<bool>(length - 2, false));
 }
@@ -127,8 +130,8 @@ TEST(ThreadTree, HangsEachReplyUnderTheMessageItNames) {
                  const ThreadRow& shown = tree.rows[static_cast<std::size_t>(row)];
                  ASSERT_EQ(shown.record, row + 1);
                  ASSERT_EQ(shown.depth, 1);
-                 ASSERT_EQ(shown.parentRow, 0);
-                 ASSERT_EQ(shown.lastChild, row == 1000);
+                 ASSERT_EQ(parentRowOf(tree, row), 0);
+                 ASSERT_EQ(isLastChild(tree, row), row == 1000);
              }
          }},
     };
@@ -140,5 +143,22 @@ TEST(ThreadTree, HangsEachReplyUnderTheMessageItNames) {
         }
         EXPECT_EQ(threadSizes(tree), c.threads);
         if (c.check) c.check(tree);
+    }
+}
+
+// Lines carried from row to row in thread order are the lines each row looks up for itself,
+// whatever row the carrying starts from.
+TEST(ThreadTree, LinesCarriedRowToRowAreTheLinesLookedUp) {
+    ReplyMap map = conference({0, 1, 1, 2, 4, 2, 0, 7, 3, 9, 9, 1, 5, 5});
+    ThreadTree tree = makeThreadTree(map);
+    auto rows = static_cast<int>(tree.rows.size());
+    for (int start = 0; start < rows; ++start) {
+        TreeLines lines;
+        for (int row = start; row < rows; ++row) {
+            moveTreeLines(tree, lines, row);
+            std::vector<bool> carried = lines.goingOn;
+            carried.resize(static_cast<std::size_t>(std::max(tree.rows[row].depth - 1, 0)));
+            ASSERT_EQ(carried, linesGoingOn(tree, row)) << "from " << start << " at " << row;
+        }
     }
 }
