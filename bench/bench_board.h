@@ -4,6 +4,7 @@
 // its peak memory.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,35 @@ inline std::string quotedFiles(const fs::path& dir, const std::vector<std::strin
         for (const std::string& extension : extensions)
             if (entry.path().extension() == extension) files += " '" + entry.path().string() + "'";
     return files;
+}
+
+// This process's peak resident memory in KiB, from the kernel's own count.
+inline long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// The peak resident memory of a fresh process of this benchmark run as `name --hold-open
+// argument`, which prints its own peakResidentKb: nothing the benchmark itself built counts.
+inline long peakResidentOfChild(const char* name, const std::string& argument) {
+    int output[2];
+    if (pipe(output) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        execl("/proc/self/exe", name, "--hold-open", argument.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    char text[64] = {};
+    ssize_t got = read(output[0], text, sizeof text - 1);
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(text) : -1;
 }
 
 } // namespace benchboard

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "bench_board.h"
 #include "console/headless_backend.h"
 #include "screens/message_list.h"
 #include "tools/base_builder.h"
@@ -82,40 +83,12 @@ template <class Work> double bestMilliseconds(Work work) {
     return best;
 }
 
-long peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-// A fresh process of this program, so nothing the benchmark itself built counts.
-long peakResidentOfChild(const std::string& prefix) {
-    int output[2];
-    if (pipe(output) != 0) return -1;
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        execl("/proc/self/exe", "message_list_bench", "--hold-open", prefix.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-    char text[64] = {};
-    ssize_t got = read(output[0], text, sizeof text - 1);
-    close(output[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(text) : -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--hold-open") {
         enterConference(argv[2]);
-        std::printf("%ld\n", peakResidentKb());
+        std::printf("%ld\n", benchboard::peakResidentKb());
         return 0;
     }
     std::filesystem::path scratch = argc > 1 ? std::filesystem::path(argv[1])
@@ -130,7 +103,7 @@ int main(int argc, char** argv) {
     plainRead(headerPath); // both runs start from a warm cache
     double entering = bestMilliseconds([&] { enterConference(prefix); });
     double reading = bestMilliseconds([&] { plainRead(headerPath); });
-    long peakKb = peakResidentOfChild(prefix);
+    long peakKb = benchboard::peakResidentOfChild("message_list_bench", prefix);
     if (argc <= 1) std::filesystem::remove_all(scratch);
 
     std::printf("bench message_list_entry: %.2f ms (baseline %.2f ms, ratio %.2f)\n", entering,

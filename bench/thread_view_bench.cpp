@@ -127,34 +127,6 @@ template <class Work> double best(int rounds, Work work) {
     return fastest;
 }
 
-long peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-// A fresh process of this program with the view open, so nothing the benchmark built counts.
-long peakResidentOfChild(const std::string& prefix) {
-    int output[2];
-    if (pipe(output) != 0) return -1;
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        execl("/proc/self/exe", "thread_view_bench", "--hold-open", prefix.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-    char text[64] = {};
-    ssize_t got = read(output[0], text, sizeof text - 1);
-    close(output[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(text) : -1;
-}
-
 void report(const char* name, double value, double baseline) {
     std::printf("bench %s: %.2f ms (baseline %.2f ms, ratio %.2f)\n", name, value, baseline,
                 value / baseline);
@@ -165,7 +137,7 @@ void report(const char* name, double value, double baseline) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--hold-open") {
         enterAndPress(argv[2], plainKey('t'));
-        std::printf("%ld\n", peakResidentKb());
+        std::printf("%ld\n", benchboard::peakResidentKb());
         return 0;
     }
     fs::path scratch = benchboard::scratchDirectory(argc, argv, "thread-view");
@@ -215,7 +187,7 @@ int main(int argc, char** argv) {
         largeBest.key = std::min(largeBest.key, timed.key);
     }
     report("thread_view_open_999999", largeBest.key, largeBest.entering);
-    long peakKb = peakResidentOfChild(largePrefix);
+    long peakKb = benchboard::peakResidentOfChild("thread_view_bench", largePrefix);
     if (peakKb < 0) {
         std::fprintf(stderr, "bench: the child holding the view open failed\n");
         return 1;
