@@ -80,7 +80,8 @@ bool fileOpen(const BoardDir& board, const std::string& name) {
     return false;
 }
 
-// The list screen by itself over a board, so the run state it hands over can be read.
+// The list screen by itself over a board, so the place it keeps and the conference it hands over
+// can be read.
 struct ListRun : Harness {
     BoardContext context;
     RunPreferences preferences;
