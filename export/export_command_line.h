@@ -12,6 +12,8 @@ struct ExportOptions {
     std::vector<int> conferences;       // ascending, each once; empty: every conference
     std::optional<std::string> find;    // code-page-437 bytes, never empty
     std::optional<std::string> baseDir; // a message-base directory given without VEYOMR.CFG
+    // The site's: the language its pages say they are in, a checked tag.
+    std::string lang = "en";
 };
 
 struct ExportCommandLine {

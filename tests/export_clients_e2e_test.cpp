@@ -239,7 +239,7 @@ TEST(ExportHostileContent, PagesKeepTheirMarkupAndShowEveryByte) {
     std::vector<HostileCase> cases = hostileCases();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        std::string page = dir.read("site/conference-1/message-" + std::to_string(i + 1) + ".html");
+        std::string page = dir.read("site/conference-1/" + std::to_string(i + 1) + ".html");
         EXPECT_EQ(pageText(page), pageLines(cases[i].message.text));
         // No markup but the page's own: a script, a link elsewhere, a tag of the base's.
         EXPECT_EQ(page.find("<script"), std::string::npos);
@@ -322,16 +322,16 @@ TEST(ExportClients, ChromiumLoadsTheIndexAConferenceAndAMessage) {
     EXPECT_NE(index.find("<td class=\"n\">10</td>"), std::string::npos); // the message count
 
     std::string list = dumpDom(dir.path / "profile", site / "conference-1.html");
-    EXPECT_NE(list.find("href=\"conference-1/message-2.html\""), std::string::npos) << list;
+    EXPECT_NE(list.find("href=\"conference-1/2.html\""), std::string::npos) << list;
     EXPECT_NE(list.find("&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
 
-    std::string message = dumpDom(dir.path / "profile", site / "conference-1/message-2.html");
+    std::string message = dumpDom(dir.path / "profile", site / "conference-1/2.html");
     EXPECT_NE(message.find("&lt;/pre&gt;&lt;script&gt;alert('x')&lt;/script&gt;"),
               std::string::npos)
         << message;
     EXPECT_EQ(message.find("<script"), std::string::npos);
-    EXPECT_NE(message.find("href=\"message-3.html\">Next</a>"), std::string::npos);
-    EXPECT_NE(message.find("href=\"message-1.html\">Previous</a>"), std::string::npos);
+    EXPECT_NE(message.find("href=\"3.html\">Next</a>"), std::string::npos);
+    EXPECT_NE(message.find("href=\"1.html\">Previous</a>"), std::string::npos);
     EXPECT_NE(message.find("href=\"../index.html\""), std::string::npos);
 }
 

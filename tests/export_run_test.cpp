@@ -246,13 +246,20 @@ std::string page(const fs::path& site, const std::string& name) {
     return readFileBytes(site / name);
 }
 
+// Every link of every page leads to a page of the site, and to an anchor there when it names one.
 void expectEveryLinkLeadsToAPage(const fs::path& site) {
     for (const auto& entry : fs::recursive_directory_iterator(site)) {
         if (!entry.is_regular_file()) continue;
         std::string text = readFileBytes(entry.path());
-        for (const std::string& href : linksOf(text))
-            EXPECT_TRUE(fs::exists(entry.path().parent_path() / href))
+        for (const std::string& href : linksOf(text)) {
+            std::string name = href.substr(0, href.find('#'));
+            fs::path target = entry.path().parent_path() / name;
+            EXPECT_TRUE(fs::exists(target)) << entry.path() << " links to " << href;
+            if (name.size() == href.size()) continue;
+            std::string anchor = "id=\"" + href.substr(name.size() + 1) + "\"";
+            EXPECT_NE(readFileBytes(target).find(anchor), std::string::npos)
                 << entry.path() << " links to " << href;
+        }
     }
 }
 
@@ -277,33 +284,136 @@ TEST(ExportRun, HtmlLinksMessagesToTheirRepliesNeighboursAndLists) {
     EXPECT_TRUE(hasLink(index, "conference-1.html", "Threads"));
 
     std::string list = page(site, "conference-1.html");
-    EXPECT_TRUE(hasLink(list, "conference-1/message-3.html", "2"));
-    EXPECT_TRUE(hasLink(list, "conference-1/message-3.html", "Subject 2"));
+    EXPECT_TRUE(hasLink(list, "conference-1/2-r3.html", "2"));
+    EXPECT_TRUE(hasLink(list, "conference-1/2-r3.html", "Subject 2"));
     EXPECT_TRUE(hasLink(list, "index.html", "Conferences"));
 
-    std::string first = page(site, "conference-1/message-1.html");
+    std::string first = page(site, "conference-1/1.html");
     EXPECT_FALSE(first.find(">Previous<") != std::string::npos);
-    EXPECT_TRUE(hasLink(first, "message-2.html", "Next"));
+    EXPECT_TRUE(hasLink(first, "2.html", "Next"));
     // The messages numbered 2 both answer 1; 3 answers the first of them.
-    EXPECT_NE(
-        first.find("Replies: <a href=\"message-2.html\">2</a> <a href=\"message-3.html\">2</a>"),
-        std::string::npos);
-    std::string second = page(site, "conference-1/message-2.html");
-    EXPECT_TRUE(hasLink(second, "message-1.html", "In reply to 1"));
-    EXPECT_TRUE(hasLink(second, "message-4.html", "3"));
+    EXPECT_NE(first.find("Replies: <a href=\"2.html\">2</a> <a href=\"2-r3.html\">2</a>"),
+              std::string::npos);
+    std::string second = page(site, "conference-1/2.html");
+    EXPECT_TRUE(hasLink(second, "1.html", "In reply to 1"));
+    EXPECT_TRUE(hasLink(second, "3.html", "3"));
     EXPECT_TRUE(hasLink(second, "../conference-1.html", "1 Threads"));
     // A reply to a number that is nowhere, or to itself, shows the number without a link.
-    for (const char* name : {"conference-1/message-5.html", "conference-1/message-6.html"}) {
+    for (const char* name : {"conference-1/4.html", "conference-1/5.html"}) {
         std::string text = page(site, name);
         EXPECT_EQ(text.find("In reply to"), std::string::npos) << name;
         EXPECT_EQ(text.find("Replies:"), std::string::npos) << name;
         EXPECT_NE(text.find("Reply To </span><span class=\"c14\">"), std::string::npos) << name;
     }
-    std::string last = page(site, "conference-1/message-8.html");
+    std::string last = page(site, "conference-1/7.html");
     EXPECT_EQ(last.find(">Next<"), std::string::npos);
-    EXPECT_TRUE(hasLink(last, "message-7.html", "In reply to 6"));
+    EXPECT_TRUE(hasLink(last, "6.html", "In reply to 6"));
 
     expectEveryLinkLeadsToAPage(site);
+}
+
+// The order of the anchors of a thread index, and the branches drawn before each subject.
+std::vector<std::string> threadRows(const std::string& index) {
+    std::vector<std::string> rows;
+    std::regex row("<tr class=\"c11\" id=\"m([^\"]*)\">.*?</td><td>([^<]*)<a ");
+    for (auto at = std::sregex_iterator(index.begin(), index.end(), row);
+         at != std::sregex_iterator(); ++at)
+        rows.push_back((*at)[2].str() + (*at)[1].str());
+    return rows;
+}
+
+// Each message links to the one before and after it in its thread, as the thread index draws it,
+// and to its row there; replies hang under the first message of the number they name, a loop's
+// first record starts its thread, and a number no message carries starts one too.
+TEST(ExportRun, HtmlMessagesLinkAlongTheirThreads) {
+    BoardDir board("html-threads");
+    const fs::path site = exportBase(board, threadedBase(), ExportFormat::html, "site").out;
+    EXPECT_EQ(threadRows(page(site, "conference-1-threads.html")),
+              (std::vector<std::string>{"1", "\u251C\u25002", "\u2502 \u2514\u25003",
+                                        "\u2514\u25002-r3", "4", "5", "6", "\u2514\u25007"}));
+    struct Expected {
+        const char* page;
+        const char* previous; // empty: none
+        const char* next;
+    };
+    const Expected expected[] = {
+        {"1", "", "2"}, {"2", "1", "3"}, {"3", "2", "2-r3"}, {"2-r3", "3", ""},
+        {"4", "", ""},  {"5", "", ""},   {"6", "", "7"},     {"7", "6", ""},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.page);
+        std::string shown = page(site, std::string("conference-1/") + e.page + ".html");
+        EXPECT_EQ(hasLink(shown, e.previous + std::string(".html"), "Previous in thread"),
+                  *e.previous != 0);
+        EXPECT_EQ(hasLink(shown, e.next + std::string(".html"), "Next in thread"), *e.next != 0);
+        EXPECT_TRUE(
+            hasLink(shown, "../conference-1-threads.html#m" + std::string(e.page), "Thread"));
+    }
+    expectEveryLinkLeadsToAPage(site);
+}
+
+// The lists by date and by sender beside the list by record, linked from each other.
+TEST(ExportRun, HtmlListsAConferenceByDateAndBySender) {
+    BoardDir board("html-dates-and-senders");
+    BaseSpec base;
+    base.conferences.push_back(
+        conferenceOf("Lists", {message(1), message(2), message(3), message(4)}));
+    std::vector<MessageSpec>& messages = base.conferences[0].messages;
+    const char* const dates[] = {"03-01-95 10:00", "no date", "01-01-95 10:00", "02-01-95 10:00"};
+    const char* const senders[] = {"Otis", "dana", "DANA", "Ann"};
+    for (std::size_t at = 0; at < messages.size(); ++at) {
+        messages[at].date = dates[at];
+        messages[at].from = senders[at];
+    }
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+    auto order = [](const std::string& list) {
+        std::vector<std::string> links;
+        for (const std::string& href : linksOf(list))
+            if (href.starts_with("conference-1/") &&
+                (links.empty() || links.back() != href.substr(13)))
+                links.push_back(href.substr(13));
+        return links;
+    };
+    std::string byDate = page(site, "conference-1-dates.html");
+    EXPECT_EQ(order(byDate), (std::vector<std::string>{"3.html", "4.html", "1.html", "2.html"}));
+    std::string bySender = page(site, "conference-1-senders.html");
+    EXPECT_EQ(order(bySender), (std::vector<std::string>{"4.html", "2.html", "3.html", "1.html"}));
+    // One group for dana and DANA, named as its first message spells it.
+    EXPECT_NE(bySender.find(">dana (2 messages)</th>"), std::string::npos) << bySender;
+    EXPECT_NE(bySender.find(">Ann (1 message)</th>"), std::string::npos);
+    EXPECT_EQ(bySender.find("DANA ("), std::string::npos);
+    for (const char* name : {"conference-1.html", "conference-1-threads.html",
+                             "conference-1-dates.html", "conference-1-senders.html"}) {
+        std::string list = page(site, name);
+        for (const char* other : {"conference-1.html", "conference-1-threads.html",
+                                  "conference-1-dates.html", "conference-1-senders.html"})
+            EXPECT_EQ(list.find("href=\"" + std::string(other) + "\"") != std::string::npos,
+                      std::string(other) != name)
+                << name << " links to " << other;
+    }
+    expectEveryLinkLeadsToAPage(site);
+}
+
+// A board packed since the last export (a message purged, the records after it renumbered)
+// keeps the names of its pages, and the pages of the messages it did not touch are the same to
+// the byte: only the neighbours of the message gone change.
+TEST(ExportRun, HtmlPagesKeepTheirNamesWhenTheBoardIsPacked) {
+    BoardDir board("html-packed");
+    BaseSpec base;
+    base.conferences.push_back(conferenceOf(
+        "Packed", {message(1), message(2), message(3, 2), message(4, 1), message(5, 4)}));
+    const fs::path before = exportBase(board, base, ExportFormat::html, "before").out;
+    base.conferences[0].messages.erase(base.conferences[0].messages.begin() + 1);
+    const fs::path after = exportBase(board, base, ExportFormat::html, "after").out;
+    EXPECT_FALSE(fs::exists(after / "conference-1/2.html"));
+    for (const char* name : {"4.html", "5.html"})
+        EXPECT_EQ(page(after, std::string("conference-1/") + name),
+                  page(before, std::string("conference-1/") + name))
+            << name;
+    std::string third = page(after, "conference-1/3.html");
+    EXPECT_TRUE(hasLink(third, "1.html", "Previous"));
+    EXPECT_EQ(third.find("In reply to"), std::string::npos);
+    EXPECT_TRUE(hasLink(page(after, "conference-1/1.html"), "3.html", "Next"));
 }
 
 TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
@@ -327,10 +437,9 @@ TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
     EXPECT_EQ(rows(page(site, "conference-1-page-3.html")), 1u);
     EXPECT_FALSE(fs::exists(site / "conference-1-page-4.html"));
     EXPECT_TRUE(hasLink(page(site, "conference-1.html"), "conference-1-page-3.html", "Page 3"));
-    EXPECT_TRUE(hasLink(page(site, "conference-1/message-1001.html"), "../conference-1-page-2.html",
-                        "1 Big"));
     EXPECT_TRUE(
-        hasLink(page(site, "conference-1/message-1000.html"), "../conference-1.html", "1 Big"));
+        hasLink(page(site, "conference-1/1001.html"), "../conference-1-page-2.html", "1 Big"));
+    EXPECT_TRUE(hasLink(page(site, "conference-1/1000.html"), "../conference-1.html", "1 Big"));
     EXPECT_EQ(rows(page(site, "conference-2.html")), 0u);
     EXPECT_FALSE(fs::exists(site / "conference-2"));
     EXPECT_TRUE(hasLink(page(site, "index.html"), "conference-2.html", "Empty"));
@@ -375,7 +484,7 @@ TEST(ExportRun, HtmlListOfExactlyAThousandMessagesIsOnePage) {
                       std::string::npos)
                 << name;
         }
-        std::string last = "conference-1/message-" + std::to_string(c.messages) + ".html";
+        std::string last = "conference-1/" + std::to_string(c.messages) + ".html";
         std::string lastList =
             c.pages.size() == 1 ? "../conference-1.html" : "../conference-1-page-2.html";
         EXPECT_TRUE(hasLink(page(site, last), lastList, "1 Big"));
@@ -396,7 +505,7 @@ TEST(ExportRun, HtmlFieldsEndAtTheirNul) {
     base.conferences = {conferenceOf("Lounge\0junk"s, {stored})};
     const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
 
-    std::string shown = page(site, "conference-1/message-1.html");
+    std::string shown = page(site, "conference-1/1.html");
     EXPECT_EQ(titleOf(shown), "Hi - Lounge");
     std::size_t boxStart = shown.find("<pre class=\"box\">");
     std::optional<std::string> box =
@@ -409,7 +518,7 @@ TEST(ExportRun, HtmlFieldsEndAtTheirNul) {
 
     std::string list = page(site, "conference-1.html");
     EXPECT_EQ(titleOf(list), "Lounge");
-    EXPECT_TRUE(hasLink(list, "conference-1/message-1.html", "Hi"));
+    EXPECT_TRUE(hasLink(list, "conference-1/1.html", "Hi"));
     EXPECT_NE(list.find("<td>Dana</td><td>All</td>"), std::string::npos);
     EXPECT_TRUE(hasLink(page(site, "index.html"), "conference-1.html", "Lounge"));
     for (const auto& entry : fs::recursive_directory_iterator(site)) {
@@ -426,15 +535,16 @@ TEST(ExportRun, HtmlWithASearchLinksOnlyTheMessagesKept) {
     Exported result = exportBase(board, base, ExportFormat::html, "site", {}, "kept");
     const fs::path& site = result.out;
     EXPECT_EQ(result.summary.messages, 3);
-    EXPECT_TRUE(fs::exists(site / "conference-1/message-1.html"));
-    EXPECT_FALSE(fs::exists(site / "conference-1/message-2.html"));
-    std::string first = page(site, "conference-1/message-1.html");
-    EXPECT_TRUE(hasLink(first, "message-4.html", "Next"));
+    EXPECT_TRUE(fs::exists(site / "conference-1/1.html"));
+    EXPECT_FALSE(fs::exists(site / "conference-1/2.html"));
+    std::string first = page(site, "conference-1/1.html");
+    EXPECT_TRUE(hasLink(first, "3.html", "Next"));
     EXPECT_EQ(first.find("Replies:"), std::string::npos); // 3 answers a message not kept
-    std::string fourth = page(site, "conference-1/message-4.html");
+    std::string fourth = page(site, "conference-1/3.html");
     EXPECT_EQ(fourth.find("In reply to"), std::string::npos);
-    EXPECT_TRUE(hasLink(fourth, "message-5.html", "Next"));
-    EXPECT_NE(page(site, "index.html").find("<th class=\"n\">Found</th>"), std::string::npos);
+    EXPECT_TRUE(hasLink(fourth, "4.html", "Next"));
+    EXPECT_NE(page(site, "index.html").find("<th scope=\"col\" class=\"n\">Found</th>"),
+              std::string::npos);
 }
 
 // Conferences are written side by side: each gets all its pages and the counts add up, and a
@@ -543,7 +653,7 @@ TEST(ExportDestination, ALinkWhereTheExportMakesAFolderOrAFileIsRefused) {
         {ExportFormat::html, "site", "conference-1", "../base"},
         {ExportFormat::html, "site", "conference-1", "../elsewhere"},
         {ExportFormat::html, "site", "conference-1.html", "../base/MCONF.DAT"},
-        {ExportFormat::html, "site", "conference-1/message-1.html", "../../base/M0001.TXT"},
+        {ExportFormat::html, "site", "conference-1/1.html", "../../base/M0001.TXT"},
         {ExportFormat::mbox, "mail", "M0001.mbox", "../base/M0001.TXT"},
     };
     for (const Case& c : cases) {
