@@ -3,11 +3,12 @@
 BUILD      ?= build
 GENERATOR  ?= Ninja
 # groff-base and man-db check the manual pages in the tests; mutt, chromium, tidy, jq and sqlite3
-# are the real clients that read what veyomr-export writes, and so is Python's sqlite3 module, of
-# the python3 that clang-format brings. libsqlite3-dev builds the database export.
+# are the real clients that read what veyomr-export writes, and so are Python's sqlite3 module, of
+# the python3 that clang-format brings, and python3-feedparser, which reads the site's feeds.
+# libsqlite3-dev builds the database export.
 PACKAGES   := cmake ninja-build g++ libncurses-dev libsqlite3-dev libgtest-dev tmux clang \
               libclang-rt-14-dev clang-format clang-tidy groff-base man-db nlohmann-json3-dev \
-              mutt chromium tidy jq sqlite3
+              mutt chromium tidy jq sqlite3 python3-feedparser
 # What `make deb` needs beyond the build: dpkg-shlibdeps works out the package's dependencies
 # from the libraries its programs load (found with file), and lintian checks the package.
 DEB_PACKAGES := dpkg-dev file lintian

@@ -24,9 +24,11 @@
 #include "export/export_output.h"
 #include "export/export_run.h"
 #include "export/interruption.h"
+#include "export/site_feeds.h"
 #include "export/site_names.h"
 #include "export/site_orders.h"
 #include "find/find_text.h"
+#include "formats/atom_feed.h"
 #include "formats/html_pages.h"
 #include "formats/index_rows.h"
 #include "msgbase/thread_tree.h"
@@ -126,14 +128,27 @@ MessageHeader readRecord(const RecordScan& scan, int record, std::string& block)
     return decodeHeaderRecord(block);
 }
 
+// What every page of the site shares.
+struct SiteSettings {
+    std::string_view lang;
+    SiteAddress address;
+};
+
 // A conference and what every page of it shares.
 struct ConferenceSite {
     const ExportRun& run;
+    const SiteSettings& settings;
     const ExportDirectory& site;
     const ExportConference& conference;
     const ReplyMap& map;
     const ConferenceLinks& links;
 };
+
+// The head of a page of the conference, `up` leading from the page to the top of the site.
+PageHead conferenceHead(const ConferenceSite& at, std::string_view title, const char* up = "") {
+    return {title, at.settings.lang, up + conferenceFeedName(at.conference.number),
+            at.conference.name};
+}
 
 std::string conferenceTitle(const ExportConference& conference) {
     return std::to_string(conference.number) + " " + conference.name;
@@ -166,7 +181,7 @@ std::string listTitle(const PagedList& pages, int page) {
     return title;
 }
 
-// The ways of listing the conference, the one shown not a link.
+// The ways of listing the conference, the one shown not a link, and its feed.
 std::vector<Link> listLinks(int conference, SiteList shown) {
     const std::pair<SiteList, const char*> lists[] = {{SiteList::records, "By record"},
                                                       {SiteList::threads, "By thread"},
@@ -175,6 +190,7 @@ std::vector<Link> listLinks(int conference, SiteList shown) {
     std::vector<Link> links;
     for (auto [list, text] : lists)
         links.push_back({text, list == shown ? "" : listPageName(conference, list, 1)});
+    links.push_back({"Feed", conferenceFeedName(conference)});
     return links;
 }
 
@@ -185,7 +201,7 @@ void startListPage(PagedList& pages, int page) {
                        listPageName(conference.number, pages.list, page));
     std::string title = listTitle(pages, page);
     std::string& out = pages.output.bytes;
-    appendPageStart(out, {title, pages.at.run.options.lang, {}, {}});
+    appendPageStart(out, conferenceHead(pages.at, title));
     appendNavigation(out, {{"Conferences", siteIndexName}, {conferenceTitle(conference), ""}});
     appendNavigation(out, listLinks(conference.number, pages.list));
     if (pages.pageCount > 1) {
@@ -296,10 +312,8 @@ void writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
     const ExportConference& conference = at.conference;
     openExportOutputIn(output, folder, messagePageName(at.map, place.record));
     std::string& out = output.bytes;
-    appendPageStart(out, {std::string(fieldValue(header.subject)) + " - " + conference.name,
-                          at.run.options.lang,
-                          {},
-                          {}});
+    std::string title = std::string(fieldValue(header.subject)) + " - " + conference.name;
+    appendPageStart(out, conferenceHead(at, title, "../"));
     int answered = answeredRecord(at.map, place.record);
     if (!isKept(at.links, answered)) answered = 0;
     appendNavigation(out, messageNavigation(at, place, header, answered));
@@ -425,24 +439,99 @@ void writeSenderList(const ConferenceSite& at, const RecordScan& scan,
     finishList(pages);
 }
 
-IndexRow exportConference(const ExportRun& run, const ExportDirectory& site,
-                          const ExportConference& conference, ExportSummary& summary,
-                          SiteWork& work) {
+// A message of the conference's feed, one the board's feed may take.
+struct NewMessage {
+    std::size_t conference = 0; // among the conferences exported
+    int record = 0;
+    std::uint64_t date = 0; // a dateKey; 0 for a stamp that names no date, the oldest
+    std::string stem;
+};
+
+struct FeedPart {
+    MessageHeader header;
+    std::string stem;
+};
+
+// The feed's date: its newest entry's, or the earliest a stamp names when none names one.
+std::string newestDate(const std::vector<FeedPart>& parts) {
+    const FeedPart* newest = nullptr;
+    std::uint64_t newestKey = 0;
+    for (const FeedPart& part : parts) {
+        std::uint64_t key = dateKey(part.header.dateStamp);
+        if (key != UINT64_MAX && (newest == nullptr || key > newestKey)) {
+            newest = &part;
+            newestKey = key;
+        }
+    }
+    return entryDate(newest ? std::string_view(newest->header.dateStamp) : std::string_view());
+}
+
+// The conference's newest messages by record, newest first.
+std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_t conferenceAt,
+                                            const RecordScan& scan, const TextFile& text) {
+    const std::vector<int>& kept = at.links.kept;
+    std::size_t count = std::min<std::size_t>(kept.size(), feedEntryLimit);
+    std::vector<FeedPart> parts;
+    std::vector<NewMessage> newest;
+    std::string block;
+    for (std::size_t back = 0; back < count; ++back) {
+        int record = kept[kept.size() - 1 - back];
+        FeedPart part{readRecord(scan, record, block), messagePageStem(at.map, record)};
+        std::uint64_t date = dateKey(part.header.dateStamp);
+        newest.push_back({conferenceAt, record, date == UINT64_MAX ? 0 : date, part.stem});
+        parts.push_back(std::move(part));
+    }
+    const SiteAddress& address = at.settings.address;
+    int number = at.conference.number;
+    std::string feedName = conferenceFeedName(number);
+    ExportOutput output;
+    openExportOutputIn(output, at.site, feedName);
+    appendFeedStart(output.bytes,
+                    {conferenceFeedId(address, number), at.conference.name, newestDate(parts),
+                     address.url.empty() ? "" : feedLink(address, feedName),
+                     feedLink(address, listPageName(number, SiteList::records, 1))});
+    MessageText message;
+    for (const FeedPart& part : parts)
+        appendFeedEntry(output,
+                        {&part.header,
+                         messageEntryId(address, number, part.stem),
+                         feedLink(address, messageFolderName(number) + "/" + part.stem + ".html"),
+                         {}},
+                        text, message);
+    appendFeedEnd(output.bytes);
+    finishExportOutput(output);
+    return newest;
+}
+
+struct ConferenceResult {
+    IndexRow row;
+    std::vector<NewMessage> newest;
+};
+
+ConferenceResult exportConference(const ExportRun& run, const SiteSettings& settings,
+                                  const ExportDirectory& site,
+                                  const std::vector<ExportConference>& conferences,
+                                  std::size_t conferenceAt, ExportSummary& summary,
+                                  SiteWork& work) {
+    const ExportConference& conference = conferences[conferenceAt];
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
     ReplyMap map = readConferenceMap(scan, conference.recordCount);
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
     ConferenceLinks links = linksOf(run, conference, map, scan, text, work);
-    ConferenceSite at{run, site, conference, map, links};
+    ConferenceSite at{run, settings, site, conference, map, links};
     ListKeys keys = writeMessages(at, scan, text, summary, work);
     writeThreadList(at, scan, work);
     writeDateList(at, scan, std::move(keys.dates), work);
     writeSenderList(at, scan, std::move(keys.senders), work);
-    return IndexRow{conference.number,
-                    conference.name,
-                    conference.recordCount,
-                    conference.highNumber,
-                    run.find ? static_cast<int>(links.kept.size()) : -1,
-                    listPageName(conference.number, SiteList::records, 1)};
+    ConferenceResult result;
+    result.newest = writeConferenceFeed(at, conferenceAt, scan, text);
+    result.row = IndexRow{conference.number,
+                          conference.name,
+                          conference.recordCount,
+                          conference.highNumber,
+                          run.find ? static_cast<int>(links.kept.size()) : -1,
+                          listPageName(conference.number, SiteList::records, 1)};
+    return result;
 }
 
 // Threads that are joined however the function that started them ends.
@@ -467,10 +556,11 @@ void addCounts(ExportSummary& summary, const ExportSummary& counted) {
 
 // Every conference's pages, by threads that take the next conference when done with one. The
 // calling thread keeps the progress line meanwhile; the first failure is thrown once all stop.
-std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirectory& site,
-                                        const std::vector<ExportConference>& conferences,
-                                        ExportSummary& summary, Progress& progress) {
-    std::vector<IndexRow> rows(conferences.size());
+std::vector<ConferenceResult> exportConferences(const ExportRun& run, const SiteSettings& settings,
+                                                const ExportDirectory& site,
+                                                const std::vector<ExportConference>& conferences,
+                                                ExportSummary& summary, Progress& progress) {
+    std::vector<ConferenceResult> results(conferences.size());
     std::vector<ExportSummary> counted(conferences.size());
     SiteWork work;
     std::atomic<std::size_t> next{0};
@@ -481,7 +571,8 @@ std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirect
     auto writeConferences = [&] {
         for (std::size_t at; (at = next++) < conferences.size();) {
             try {
-                rows[at] = exportConference(run, site, conferences[at], counted[at], work);
+                results[at] =
+                    exportConference(run, settings, site, conferences, at, counted[at], work);
             } catch (const Stopped&) {
                 break;
             } catch (...) {
@@ -515,7 +606,47 @@ std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirect
     if (int signalNumber = endingSignal()) throw ExportInterrupted{signalNumber};
     for (const ExportSummary& one : counted)
         addCounts(summary, one);
-    return rows;
+    return results;
+}
+
+// The board's newest messages by date, newest first, of the conferences' newest by record.
+void writeBoardFeed(const ExportRun& run, const SiteSettings& settings, const ExportDirectory& site,
+                    const std::vector<ExportConference>& conferences,
+                    const std::vector<ConferenceResult>& results) {
+    std::vector<NewMessage> newest;
+    for (const ConferenceResult& result : results)
+        newest.insert(newest.end(), result.newest.begin(), result.newest.end());
+    std::sort(newest.begin(), newest.end(), [](const NewMessage& a, const NewMessage& b) {
+        if (a.date != b.date) return a.date > b.date;
+        if (a.conference != b.conference) return a.conference < b.conference;
+        return a.record > b.record;
+    });
+    newest.resize(std::min<std::size_t>(newest.size(), feedEntryLimit));
+    std::vector<FeedPart> parts;
+    std::string block;
+    for (const NewMessage& one : newest) {
+        RecordScan scan = openRecordScan(run.messageBaseDir, conferences[one.conference].number);
+        parts.push_back({readRecord(scan, one.record, block), one.stem});
+    }
+    const SiteAddress& address = settings.address;
+    ExportOutput output;
+    openExportOutputIn(output, site, boardFeedName);
+    appendFeedStart(output.bytes, {boardFeedId(address), "All conferences", newestDate(parts),
+                                   address.url.empty() ? "" : feedLink(address, boardFeedName),
+                                   feedLink(address, siteIndexName)});
+    MessageText message;
+    for (std::size_t at = 0; at < newest.size(); ++at) {
+        const ExportConference& conference = conferences[newest[at].conference];
+        TextFile text = openTextFile(run.messageBaseDir, conference.number);
+        std::string page = messageFolderName(conference.number) + "/" + newest[at].stem + ".html";
+        appendFeedEntry(output,
+                        {&parts[at].header,
+                         messageEntryId(address, conference.number, newest[at].stem),
+                         feedLink(address, page), conference.name},
+                        text, message);
+    }
+    appendFeedEnd(output.bytes);
+    finishExportOutput(output);
 }
 
 } // namespace
@@ -523,10 +654,18 @@ std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirect
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
     ExportDirectory site = prepareDirectory(run.options.destination);
-    std::vector<IndexRow> rows = exportConferences(run, site, conferences, summary, progress);
+    SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl)};
+    std::vector<ConferenceResult> results =
+        exportConferences(run, settings, site, conferences, summary, progress);
+    writeBoardFeed(run, settings, site, conferences, results);
+    std::vector<IndexRow> rows;
+    rows.reserve(results.size());
+    for (ConferenceResult& result : results)
+        rows.push_back(std::move(result.row));
     ExportOutput index;
     openExportOutputIn(index, site, siteIndexName);
-    appendPageStart(index.bytes, {"Conferences", run.options.lang, {}, {}});
+    appendPageStart(index.bytes, {"Conferences", settings.lang, boardFeedName, "All conferences"});
+    appendNavigation(index.bytes, {{"Feed", boardFeedName}});
     appendMainStart(index.bytes, "Conferences");
     appendIndexTable(index.bytes, rows);
     appendPageEnd(index.bytes);

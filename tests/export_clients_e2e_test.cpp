@@ -257,7 +257,8 @@ TEST(ExportHostileContent, PagesKeepTheirMarkupAndShowEveryByte) {
     }
     std::string files;
     for (const auto& entry : fs::recursive_directory_iterator(dir.path / "site"))
-        if (entry.is_regular_file()) files += e2e::shellQuote(entry.path().string()) + " ";
+        if (entry.is_regular_file() && entry.path().extension() == ".html")
+            files += e2e::shellQuote(entry.path().string()) + " ";
     // tidy: status 0 is neither a warning nor an error, on every page.
     EXPECT_EQ(
         runShell("tidy -q -e " + files + " 2>" + e2e::shellQuote((dir.path / "tidy").string())), 0)
@@ -333,6 +334,69 @@ TEST(ExportClients, ChromiumLoadsTheIndexAConferenceAndAMessage) {
     EXPECT_NE(message.find("href=\"3.html\">Next</a>"), std::string::npos);
     EXPECT_NE(message.find("href=\"1.html\">Previous</a>"), std::string::npos);
     EXPECT_NE(message.find("href=\"../index.html\""), std::string::npos);
+}
+
+// Debian's feedparser reads what a feed reader would make of a feed: whether it is well-formed
+// Atom (its "bozo" flag), and each entry's id, link, title, author and date.
+json parsedFeed(const fs::path& feed) {
+    static const char* const script =
+        "import json, sys, feedparser\n"
+        "d = feedparser.parse(sys.argv[1])\n"
+        "print(json.dumps({'bozo': bool(d.bozo), 'error': str(d.get('bozo_exception', '')),\n"
+        "  'version': d.version, 'id': d.feed.get('id'), 'updated': d.feed.get('updated'),\n"
+        "  'entries': [{'id': e.id, 'link': e.link, 'title': e.title, 'author': e.author,\n"
+        "    'updated': list(e.updated_parsed)[:6]} for e in d.entries]}))\n";
+    e2e::CommandResult result = e2e::runCommand("/usr/bin/python3 -c " + e2e::shellQuote(script) +
+                                                " " + e2e::shellQuote(feed.string()));
+    return json::parse(result.output.empty() ? std::string("null") : result.output);
+}
+
+TEST(ExportClients, FeedparserReadsEveryFeedWithoutAFault) {
+    BoardDir dir("feedparser");
+    BaseSpec base = hostileBase();
+    base.conferences[1].messages = {MessageSpec{5, "Otis", "All", "Late", "06-30-95 23:59"}};
+    exportInto(dir, base, "html site");
+    std::vector<HostileCase> cases = hostileCases();
+    json feed = parsedFeed(dir.path / "site/conference-1.atom");
+    ASSERT_TRUE(feed.is_object()) << "feedparser gave nothing";
+    EXPECT_FALSE(feed["bozo"]) << feed["error"];
+    EXPECT_EQ(feed["version"], "atom10");
+    EXPECT_EQ(feed["id"], "tag:ondrel.invalid,2026:c1");
+    ASSERT_EQ(feed["entries"].size(), cases.size());
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        const MessageSpec& stored = cases[cases.size() - 1 - at].message; // newest first
+        const json& entry = feed["entries"][at];
+        SCOPED_TRACE(entry.dump());
+        std::string stem = std::to_string(stored.number);
+        EXPECT_EQ(entry["id"], "tag:ondrel.invalid,2026:c1/" + stem);
+        EXPECT_TRUE(fs::exists(dir.path / "site/conference-1" / (stem + ".html")));
+        EXPECT_NE(entry["link"].get<std::string>().find("conference-1/" + stem + ".html"),
+                  std::string::npos);
+        EXPECT_EQ(entry["title"], glyphs(std::string(stored.subject.c_str()).substr(0, 61)));
+        EXPECT_EQ(entry["author"], glyphs(std::string(stored.from.c_str()).substr(0, 61)));
+        bool dated = stored.number != 9;
+        EXPECT_EQ(entry["updated"],
+                  dated ? json({2026, 12, 22, 14, 30, 0}) : json({1980, 1, 1, 0, 0, 0}));
+    }
+
+    exportInto(dir, base, "html addressed --site-url https://bbs.example.org/archive");
+    json board = parsedFeed(dir.path / "addressed/index.atom");
+    ASSERT_TRUE(board.is_object());
+    EXPECT_FALSE(board["bozo"]) << board["error"];
+    EXPECT_EQ(board["id"], "tag:ondrel.invalid,2026:bbs.example.org/archive/board");
+    EXPECT_EQ(board["updated"], "2026-12-22T14:30:00-00:00");
+    ASSERT_EQ(board["entries"].size(), cases.size() + 1);
+    // By date, newest first; of one date, by conference and the newest record first; a stamp that
+    // names no date last.
+    const json& entries = board["entries"];
+    EXPECT_EQ(entries[0]["link"], "https://bbs.example.org/archive/conference-1/10.html");
+    EXPECT_EQ(entries[cases.size() - 1]["link"],
+              "https://bbs.example.org/archive/conference-2/5.html");
+    EXPECT_EQ(entries.back()["link"], "https://bbs.example.org/archive/conference-1/9.html");
+    json second = parsedFeed(dir.path / "addressed/conference-2.atom");
+    ASSERT_TRUE(second.is_object());
+    EXPECT_FALSE(second["bozo"]) << second["error"];
+    EXPECT_EQ(second["entries"][0]["updated"], json({1995, 6, 30, 23, 59, 0}));
 }
 
 // mutt opens a conference's file: the index shows each message's sender and subject in UTF-8,

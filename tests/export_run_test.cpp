@@ -13,6 +13,7 @@
 #include "board_dir.h"
 #include "export/destination.h"
 #include "export/export_run.h"
+#include "export/site_feeds.h"
 #include "export_decoding.h"
 #include "msgbase/file_error.h"
 #include "opendir_probe.h"
@@ -414,6 +415,104 @@ TEST(ExportRun, HtmlPagesKeepTheirNamesWhenTheBoardIsPacked) {
     EXPECT_TRUE(hasLink(third, "1.html", "Previous"));
     EXPECT_EQ(third.find("In reply to"), std::string::npos);
     EXPECT_TRUE(hasLink(page(after, "conference-1/1.html"), "3.html", "Next"));
+}
+
+// An element's text, the first after `from`.
+std::string elementText(const std::string& xml, const std::string& name, std::size_t from = 0) {
+    std::size_t start = xml.find("<" + name + ">", from);
+    if (start == std::string::npos) start = xml.find("<" + name + " ", from);
+    if (start == std::string::npos) return "(none)";
+    start = xml.find('>', start) + 1;
+    return xml.substr(start, xml.find("</" + name + ">", start) - start);
+}
+
+std::vector<std::string> feedEntries(const std::string& feed) {
+    std::vector<std::string> entries;
+    for (std::size_t at = feed.find("<entry>"); at != std::string::npos;
+         at = feed.find("<entry>", at + 1))
+        entries.push_back(feed.substr(at, feed.find("</entry>", at) - at));
+    return entries;
+}
+
+// A feed a conference of its newest 50 messages by record, newest first, and one of the board's
+// newest by date; ids from the message's identity, dates from the stamps, links to the pages.
+TEST(ExportRun, HtmlFeedsHoldTheNewestMessagesWithIdsThatStay) {
+    BoardDir board("html-feeds");
+    std::vector<MessageSpec> many;
+    for (int number = 1; number <= 60; ++number) {
+        many.push_back(message(number));
+        many.back().date = "01-" + std::string(number % 28 < 9 ? "0" : "") +
+                           std::to_string(number % 28 + 1) + "-95 10:00";
+    }
+    many[59].date = "no date";
+    many[58].number = 1; // a number the first record carries too
+    many[57].text = std::string(feedTextLimit + 10, 'x') + "\r";
+    MessageSpec early = message(3);
+    early.date = "02-01-95 10:00";
+    MessageSpec late = message(7);
+    late.date = "06-01-95 10:00";
+    BaseSpec base;
+    base.conferences = {conferenceOf("Many", many), conferenceOf("Late", {early, late})};
+    Exported result = exportBase(board, base, ExportFormat::html, "site");
+    std::string feed = page(result.out, "conference-1.atom");
+    std::vector<std::string> entries = feedEntries(feed);
+    ASSERT_EQ(entries.size(), 50u);
+    EXPECT_EQ(elementText(feed, "id"), "tag:ondrel.invalid,2026:c1");
+    EXPECT_EQ(elementText(entries[0], "id"), "tag:ondrel.invalid,2026:c1/60");
+    EXPECT_EQ(elementText(entries[0], "updated"), "1980-01-01T00:00:00-00:00");
+    EXPECT_EQ(elementText(entries[1], "id"), "tag:ondrel.invalid,2026:c1/1-r59");
+    EXPECT_NE(entries[1].find("href=\"conference-1/1-r59.html\""), std::string::npos);
+    EXPECT_EQ(elementText(entries[49], "id"), "tag:ondrel.invalid,2026:c1/11");
+    EXPECT_EQ(elementText(entries[49], "updated"), "1995-01-12T10:00:00-00:00");
+    EXPECT_EQ(elementText(entries[2], "title"), "Subject 58");
+    EXPECT_EQ(elementText(entries[2], "name"), "Writer 58");
+    EXPECT_NE(entries[2].find("(continued on the message"), std::string::npos);
+    EXPECT_LT(entries[2].size(), static_cast<std::size_t>(feedTextLimit + 1000));
+    // The newest of its entries' dates: 01-28-95 is record 27's and 55's.
+    EXPECT_EQ(elementText(feed, "updated"), "1995-01-28T10:00:00-00:00");
+
+    std::string boardFeed = page(result.out, "index.atom");
+    std::vector<std::string> newest = feedEntries(boardFeed);
+    ASSERT_EQ(newest.size(), 50u);
+    EXPECT_EQ(elementText(newest[0], "id"), "tag:ondrel.invalid,2026:c2/7");
+    EXPECT_NE(newest[0].find("<category term=\"Late\"/>"), std::string::npos);
+    EXPECT_EQ(elementText(boardFeed, "updated"), "1995-06-01T10:00:00-00:00");
+    // A stamp that names no date is the oldest: its entry is the board's last to go in.
+    EXPECT_EQ(boardFeed.find("c1/60<"), std::string::npos);
+    for (const char* page :
+         {"conference-1.html", "conference-1-threads.html", "conference-1/5.html"})
+        EXPECT_NE(readFileBytes(result.out / page).find("type=\"application/atom+xml\""),
+                  std::string::npos)
+            << page;
+    expectEveryLinkLeadsToAPage(result.out);
+}
+
+TEST(ExportRun, HtmlFeedsOfASiteWithAnAddressLinkAbsolutelyAndNameTheBoardInTheirIds) {
+    BoardDir board("html-feeds-with-an-address");
+    BaseSpec base;
+    base.conferences = {conferenceOf("One", {message(1), message(-5)})};
+    writeBase(base, board.path / "base");
+    ExportRun run;
+    run.options.format = ExportFormat::html;
+    run.options.destination = (board.path / "site").string();
+    run.options.siteUrl = "https://bbs.example.org/old\"&<boards>";
+    run.messageBaseDir = (board.path / "base").string() + "/";
+    Progress progress;
+    runExport(run, progress);
+    std::string feed = page(board.path / "site", "conference-1.atom");
+    EXPECT_EQ(elementText(feed, "id"),
+              "tag:ondrel.invalid,2026:bbs.example.org/old%22&amp;%3Cboards%3E/c1");
+    EXPECT_NE(
+        feed.find(
+            "<link rel=\"self\" type=\"application/atom+xml\" "
+            "href=\"https://bbs.example.org/old&quot;&amp;&lt;boards&gt;/conference-1.atom\"/>"),
+        std::string::npos)
+        << feed;
+    EXPECT_NE(feed.find("href=\"https://bbs.example.org/old&quot;&amp;&lt;boards&gt;/conference-1/"
+                        "minus-5.html\""),
+              std::string::npos);
+    EXPECT_EQ(elementText(feedEntries(feed)[0], "id"),
+              "tag:ondrel.invalid,2026:bbs.example.org/old%22&amp;%3Cboards%3E/c1/minus-5");
 }
 
 TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
