@@ -27,6 +27,7 @@
 #include "export/site_feeds.h"
 #include "export/site_names.h"
 #include "export/site_orders.h"
+#include "export/site_update.h"
 #include "find/find_text.h"
 #include "formats/atom_feed.h"
 #include "formats/html_pages.h"
@@ -198,7 +199,8 @@ void startListPage(PagedList& pages, int page) {
     const ExportConference& conference = pages.at.conference;
     pages.page = page;
     openExportOutputIn(pages.output, pages.at.site,
-                       listPageName(conference.number, pages.list, page));
+                       listPageName(conference.number, pages.list, page),
+                       pages.at.run.options.update);
     std::string title = listTitle(pages, page);
     std::string& out = pages.output.bytes;
     appendPageStart(out, conferenceHead(pages.at, title));
@@ -241,12 +243,6 @@ void turnToRow(PagedList& pages, std::size_t row) {
 void finishList(PagedList& pages) {
     if (pages.page == 0) startListPage(pages, 1);
     finishListPage(pages);
-}
-
-PagedList pagedList(const ConferenceSite& at, SiteList list, std::size_t rows) {
-    PagedList pages{at, list};
-    pages.pageCount = pageCountOf(rows);
-    return pages;
 }
 
 // The messages before and after a message in its thread, and where the thread index shows it.
@@ -310,7 +306,8 @@ void writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
                       SiteWork& work) {
     checkGoing(work);
     const ExportConference& conference = at.conference;
-    openExportOutputIn(output, folder, messagePageName(at.map, place.record));
+    openExportOutputIn(output, folder, messagePageName(at.map, place.record),
+                       at.run.options.update);
     std::string& out = output.bytes;
     std::string title = std::string(fieldValue(header.subject)) + " - " + conference.name;
     appendPageStart(out, conferenceHead(at, title, "../"));
@@ -343,6 +340,16 @@ void writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
     work.bytes += headerRecordSize + bytes;
 }
 
+// Whether the export writes the page named so: a message it keeps of that number, the first of
+// it or the record the name adds.
+bool isCurrentPage(const ConferenceSite& at, const MessagePageKey& key) {
+    int first = recordNumbered(at.map, key.number);
+    if (key.record == 0) return isKept(at.links, first);
+    bool carries = key.record <= at.map.count() &&
+                   at.map.numbers[static_cast<std::size_t>(key.record - 1)] == key.number;
+    return carries && key.record != first && isKept(at.links, key.record);
+}
+
 // What the other lists are made from, gathered while the messages are written.
 struct ListKeys {
     std::vector<KeyedRecord> dates;
@@ -360,7 +367,7 @@ ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFil
     ListKeys keys;
     keys.dates.reserve(kept.size());
     keys.senders.reserve(kept.size());
-    PagedList pages = pagedList(at, SiteList::records, kept.size());
+    PagedList pages{at, SiteList::records, pageCountOf(kept.size())};
     ExportOutput messageOutput;
     MessageText message;
     for (std::size_t position = 0; position < kept.size(); ++position) {
@@ -375,12 +382,14 @@ ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFil
                          summary, work);
     }
     finishList(pages);
+    if (at.run.options.update && !kept.empty())
+        removeGonePages(folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
     return keys;
 }
 
 void writeThreadList(const ConferenceSite& at, const RecordScan& scan, SiteWork& work) {
     const std::vector<ThreadRow>& rows = at.links.threads.rows;
-    PagedList pages = pagedList(at, SiteList::threads, rows.size());
+    PagedList pages{at, SiteList::threads, pageCountOf(rows.size())};
     ThreadDrawing drawing;
     std::string block;
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -397,7 +406,7 @@ void writeThreadList(const ConferenceSite& at, const RecordScan& scan, SiteWork&
 void writeDateList(const ConferenceSite& at, const RecordScan& scan, std::vector<KeyedRecord> dates,
                    SiteWork& work) {
     std::vector<std::int32_t> records = recordsByKey(std::move(dates));
-    PagedList pages = pagedList(at, SiteList::dates, records.size());
+    PagedList pages{at, SiteList::dates, pageCountOf(records.size())};
     std::string block;
     for (std::size_t row = 0; row < records.size(); ++row) {
         if (row % listPageRowLimit == 0) checkGoing(work);
@@ -411,7 +420,7 @@ void writeDateList(const ConferenceSite& at, const RecordScan& scan, std::vector
 void writeSenderList(const ConferenceSite& at, const RecordScan& scan,
                      std::vector<KeyedRecord> senders, SiteWork& work) {
     SenderOrder order = recordsBySender(scan.headers, std::move(senders));
-    PagedList pages = pagedList(at, SiteList::senders, order.records.size());
+    PagedList pages{at, SiteList::senders, pageCountOf(order.records.size())};
     std::string block;
     std::size_t groupEnd = 0;
     for (std::size_t row = 0; row < order.records.size(); ++row) {
@@ -485,7 +494,7 @@ std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_
     int number = at.conference.number;
     std::string feedName = conferenceFeedName(number);
     ExportOutput output;
-    openExportOutputIn(output, at.site, feedName);
+    openExportOutputIn(output, at.site, feedName, at.run.options.update);
     appendFeedStart(output.bytes,
                     {conferenceFeedId(address, number), at.conference.name, newestDate(parts),
                      address.url.empty() ? "" : feedLink(address, feedName),
@@ -506,6 +515,7 @@ std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_
 struct ConferenceResult {
     IndexRow row;
     std::vector<NewMessage> newest;
+    std::size_t keptCount = 0;
 };
 
 ConferenceResult exportConference(const ExportRun& run, const SiteSettings& settings,
@@ -525,6 +535,7 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
     writeSenderList(at, scan, std::move(keys.senders), work);
     ConferenceResult result;
     result.newest = writeConferenceFeed(at, conferenceAt, scan, text);
+    result.keptCount = links.kept.size();
     result.row = IndexRow{conference.number,
                           conference.name,
                           conference.recordCount,
@@ -630,7 +641,7 @@ void writeBoardFeed(const ExportRun& run, const SiteSettings& settings, const Ex
     }
     const SiteAddress& address = settings.address;
     ExportOutput output;
-    openExportOutputIn(output, site, boardFeedName);
+    openExportOutputIn(output, site, boardFeedName, run.options.update);
     appendFeedStart(output.bytes, {boardFeedId(address), "All conferences", newestDate(parts),
                                    address.url.empty() ? "" : feedLink(address, boardFeedName),
                                    feedLink(address, siteIndexName)});
@@ -649,6 +660,28 @@ void writeBoardFeed(const ExportRun& run, const SiteSettings& settings, const Ex
     finishExportOutput(output);
 }
 
+// An update's removals at the top of the site: list pages past their list's end, and the files
+// of conferences the board no longer holds (when every conference was exported; one left out of
+// a --conference export keeps its pages).
+void removeGoneFiles(const ExportRun& run, const ExportDirectory& site,
+                     const std::vector<ExportConference>& conferences,
+                     const std::vector<ConferenceResult>& results) {
+    removeGoneConferenceFiles(site, [&](const ConferenceFileKey& key) {
+        auto exported =
+            std::find_if(conferences.begin(), conferences.end(),
+                         [&](const ExportConference& c) { return c.number == key.conference; });
+        if (exported == conferences.end()) return !run.options.conferences.empty();
+        std::size_t kept =
+            results[static_cast<std::size_t>(exported - conferences.begin())].keptCount;
+        switch (key.kind) {
+        case ConferenceFileKey::Kind::listPage: return key.page <= pageCountOf(kept);
+        case ConferenceFileKey::Kind::feed: return true;
+        case ConferenceFileKey::Kind::folder: return kept > 0;
+        }
+        return true;
+    });
+}
+
 } // namespace
 
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
@@ -658,12 +691,13 @@ void exportHtml(const ExportRun& run, const std::vector<ExportConference>& confe
     std::vector<ConferenceResult> results =
         exportConferences(run, settings, site, conferences, summary, progress);
     writeBoardFeed(run, settings, site, conferences, results);
+    if (run.options.update) removeGoneFiles(run, site, conferences, results);
     std::vector<IndexRow> rows;
     rows.reserve(results.size());
     for (ConferenceResult& result : results)
         rows.push_back(std::move(result.row));
     ExportOutput index;
-    openExportOutputIn(index, site, siteIndexName);
+    openExportOutputIn(index, site, siteIndexName, run.options.update);
     appendPageStart(index.bytes, {"Conferences", settings.lang, boardFeedName, "All conferences"});
     appendNavigation(index.bytes, {{"Feed", boardFeedName}});
     appendMainStart(index.bytes, "Conferences");

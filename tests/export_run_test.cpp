@@ -5,9 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "board_dir.h"
@@ -17,6 +20,7 @@
 #include "export_decoding.h"
 #include "msgbase/file_error.h"
 #include "opendir_probe.h"
+#include "special_files.h"
 #include "tools/base_builder.h"
 
 namespace {
@@ -513,6 +517,124 @@ TEST(ExportRun, HtmlFeedsOfASiteWithAnAddressLinkAbsolutelyAndNameTheBoardInThei
               std::string::npos);
     EXPECT_EQ(elementText(feedEntries(feed)[0], "id"),
               "tag:ondrel.invalid,2026:bbs.example.org/old%22&amp;%3Cboards%3E/c1/minus-5");
+}
+
+// The regular files below a directory, by their path in it, with their bytes.
+std::map<std::string, std::string> filesIn(const fs::path& directory) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(directory))
+        if (!entry.is_symlink() && entry.is_regular_file())
+            files[fs::relative(entry.path(), directory).string()] = readFileBytes(entry.path());
+    return files;
+}
+
+// Every regular file's modification time set well in the past, so a rewrite shows.
+void ageFiles(const fs::path& directory) {
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+}
+
+bool isAged(const fs::path& file) {
+    struct stat status {};
+    return ::lstat(file.c_str(), &status) == 0 && status.st_mtim.tv_sec == 1000000000;
+}
+
+ExportSummary updateSite(const BoardDir& board, const BaseSpec& base, const std::string& site,
+                         std::vector<int> conferences = {}) {
+    writeBase(base, board.path / "base");
+    ExportRun run;
+    run.options.format = ExportFormat::html;
+    run.options.destination = (board.path / site).string();
+    run.options.update = true;
+    run.options.conferences = std::move(conferences);
+    run.messageBaseDir = (board.path / "base").string() + "/";
+    Progress progress;
+    return runExport(run, progress);
+}
+
+// An update leaves the site as a fresh export of the board would make it, writing only the
+// files whose bytes change (the others keep their time) and removing the pages of messages gone;
+// whatever else is in the destination stays, links and files named like the site's among them.
+TEST(ExportRun, HtmlUpdateWritesOnlyWhatChangedAndRemovesOnlyItsOwnPagesGone) {
+    BoardDir board("html-update");
+    BaseSpec base;
+    base.conferences = {
+        conferenceOf("Lounge", {message(1), message(2), message(3, 2), message(4), message(5, 1)}),
+        conferenceOf("Other", {message(1)})};
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+    // Not the site's: a file of the user's, a link and a FIFO named like pages, a folder.
+    std::ofstream(site / "conference-1/notes.txt") << "mine";
+    fs::create_symlink("../../base/M0001.TXT", site / "conference-1/99.html");
+    ASSERT_EQ(::mkfifo((site / "conference-1/98.html").c_str(), 0600), 0);
+    fs::create_directory(site / "conference-1/97.html");
+    // The site's own naming, of messages no board holds: a leftover page, a list page past its
+    // list's end, and a conference the board no longer has.
+    std::ofstream(site / "conference-1/2-r9.html") << "old";
+    std::ofstream(site / "conference-1-threads-page-7.html") << "old";
+    fs::create_directories(site / "conference-9");
+    std::ofstream(site / "conference-9/12.html") << "old";
+    std::ofstream(site / "conference-9.atom") << "old";
+
+    struct Step {
+        const char* what;
+        std::function<void(BaseSpec&)> change;
+    };
+    const Step steps[] = {
+        {"nothing changed", [](BaseSpec&) {}},
+        {"a message added",
+         [](BaseSpec& b) { b.conferences[0].messages.push_back(message(6, 4)); }},
+        {"a message purged and the board packed",
+         [](BaseSpec& b) {
+             b.conferences[0].messages.erase(b.conferences[0].messages.begin() + 1);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(base);
+        std::map<std::string, std::string> before = filesIn(site);
+        ageFiles(site);
+        updateSite(board, base, "site");
+        const fs::path fresh = exportBase(board, base, ExportFormat::html, "fresh").out;
+        std::map<std::string, std::string> expected = filesIn(fresh);
+        expected["conference-1/notes.txt"] = "mine";
+        EXPECT_EQ(filesIn(site), expected);
+        for (const auto& [name, bytes] : expected) {
+            auto earlier = before.find(name);
+            bool same = earlier != before.end() && earlier->second == bytes;
+            EXPECT_EQ(isAged(site / name), same) << name;
+        }
+        EXPECT_TRUE(fs::is_symlink(site / "conference-1/99.html"));
+        EXPECT_EQ(kindOf(site / "conference-1/98.html"), S_IFIFO);
+        EXPECT_TRUE(fs::is_directory(site / "conference-1/97.html"));
+        EXPECT_FALSE(fs::exists(site / "conference-9"));
+        fs::remove_all(fresh);
+    }
+    EXPECT_FALSE(fs::exists(site / "conference-1/2.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-1/6.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-2/1.html"));
+}
+
+// An update of chosen conferences leaves the others' pages as they are, and an export without
+// --update removes nothing, as before it.
+TEST(ExportRun, HtmlUpdateOfChosenConferencesAndAPlainExportRemoveNothingElse) {
+    BoardDir board("html-update-chosen");
+    BaseSpec base;
+    base.conferences = {conferenceOf("One", {message(1), message(2)}),
+                        conferenceOf("Two", {message(1), message(2)})};
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+    std::ofstream(site / "conference-9.html") << "old";
+    base.conferences[0].messages.pop_back();
+    base.conferences[1].messages.pop_back();
+    updateSite(board, base, "site", {1});
+    EXPECT_FALSE(fs::exists(site / "conference-1/2.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-2/2.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-9.html"));
+    exportBase(board, base, ExportFormat::html, "site");
+    EXPECT_TRUE(fs::exists(site / "conference-2/2.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-9.html"));
 }
 
 TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
