@@ -399,6 +399,126 @@ TEST(ExportClients, FeedparserReadsEveryFeedWithoutAFault) {
     EXPECT_EQ(second["entries"][0]["updated"], json({1995, 6, 30, 23, 59, 0}));
 }
 
+// A page of the test's own that loads site pages into frames of the given widths, same-origin
+// from the files, and writes what it measured of each into its DOM as JSON: the page's scroll
+// width beside its width, the boxes that scroll sideways in place, anything cut off. The site
+// itself carries no script; this one stays in the test's directory.
+std::string measuringHarness(const std::vector<std::string>& pages,
+                             const std::vector<int>& widths) {
+    std::string list;
+    for (const std::string& page : pages)
+        list += (list.empty() ? "'" : ",'") + page + "'";
+    std::string widthList;
+    for (int width : widths)
+        widthList += (widthList.empty() ? "" : ",") + std::to_string(width);
+    return "<!DOCTYPE html><html><body><pre id=\"result\">pending</pre><script>\n"
+           "const pages = [" +
+           list + "], widths = [" + widthList +
+           "], results = [];\n"
+           "let pending = pages.length * widths.length;\n"
+           "for (const page of pages) for (const width of widths) {\n"
+           "  const frame = document.createElement('iframe');\n"
+           "  frame.style = 'width:' + width + 'px;height:700px;border:0';\n"
+           "  frame.onload = () => {\n"
+           "    const d = frame.contentDocument, w = frame.contentWindow, root = "
+           "d.documentElement;\n"
+           "    const r = {page, width, scrollWidth: root.scrollWidth, clientWidth: "
+           "root.clientWidth,\n"
+           "               scrolling: [], cut: [], outside: []};\n"
+           "    for (const e of d.body.querySelectorAll('*')) {\n"
+           "      const x = w.getComputedStyle(e).overflowX, rect = e.getBoundingClientRect();\n"
+           "      if (e.scrollWidth > e.clientWidth + 1 && x === 'auto') "
+           "r.scrolling.push(e.tagName);\n"
+           "      if (e.scrollWidth > e.clientWidth + 1 && (x === 'hidden' || x === 'clip'))\n"
+           "        r.cut.push(e.tagName);\n"
+           "      if (x === 'auto' && rect.right > root.clientWidth + 1) "
+           "r.outside.push(e.tagName);\n"
+           "    }\n"
+           "    results.push(r);\n"
+           "    if (--pending === 0) document.getElementById('result').textContent =\n"
+           "      JSON.stringify(results);\n"
+           "  };\n"
+           "  frame.src = page;\n"
+           "  document.body.appendChild(frame);\n"
+           "}\n</script></body></html>\n";
+}
+
+json measuredInChromium(const fs::path& profile, const fs::path& harness) {
+    std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+    std::string command = "chromium --headless --disable-gpu --disable-quic --no-first-run "
+                          "--disable-background-networking --disable-component-update "
+                          "--disable-sync --allow-file-access-from-files "
+                          "--virtual-time-budget=10000 --user-data-dir=" +
+                          e2e::shellQuote(profile.string()) + sandbox + " --dump-dom " +
+                          e2e::shellQuote("file://" + harness.string()) + " 2>/dev/null";
+    std::string dom = e2e::runCommand(command).output;
+    std::size_t start = dom.find("<pre id=\"result\">");
+    if (start == std::string::npos) return json();
+    start += 17;
+    // A text node as the DOM is written out: only &, < and > are entities.
+    std::string text;
+    std::string_view rest = std::string_view(dom).substr(start, dom.find("</pre>", start) - start);
+    const std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}};
+    for (std::size_t at = 0; at < rest.size(); ++at) {
+        bool entity = false;
+        for (auto [name, character] : entities) {
+            if (rest.substr(at, name.size()) != name) continue;
+            text += character;
+            at += name.size() - 1;
+            entity = true;
+            break;
+        }
+        if (!entity) text += rest[at];
+    }
+    return text.starts_with("[") ? json::parse(text) : json();
+}
+
+// At a desktop's width and a phone's, no page is wider than its window: the header box, long
+// lines and wide tables scroll sideways in their own boxes (at 400 px the box's 80 columns do),
+// nothing is cut off, and every scrolling box lies inside the window.
+TEST(ExportClients, ChromiumShowsNoPageWiderThanItsWindowAtADesktopsWidthOrAPhones) {
+    BoardDir dir("widths");
+    BaseSpec base = hostileBase();
+    ConferenceSpec wide{std::string(40, 'W')};
+    for (int number = 1; number <= 14; ++number) {
+        MessageSpec m{number,
+                      std::string(61, 'F'),
+                      std::string(61, 'T'),
+                      std::string(61, 'S'),
+                      "12-22-26 14:30",
+                      number - 1};
+        m.text = std::string(3000, 'x') + "\r" + std::string(200, '\xC4') + "\r";
+        wide.messages.push_back(m);
+    }
+    base.conferences.push_back(wide);
+    exportInto(dir, base, "html site");
+    std::vector<std::string> pages = {"site/index.html"};
+    for (const char* list : {"", "-threads", "-dates", "-senders"})
+        for (int conference : {1, 3})
+            pages.push_back("site/conference-" + std::to_string(conference) + list + ".html");
+    for (const char* message :
+         {"conference-1/4.html", "conference-1/5.html", "conference-3/14.html"})
+        pages.push_back(std::string("site/") + message);
+    std::ofstream(dir.path / "harness.html") << measuringHarness(pages, {1280, 400});
+    fs::create_directories(dir.path / "profile");
+    json results =
+        measuredInChromium(dir.path / "profile", fs::canonical(dir.path / "harness.html"));
+    ASSERT_TRUE(results.is_array()) << "the harness measured nothing";
+    ASSERT_EQ(results.size(), pages.size() * 2);
+    for (const json& page : results) {
+        SCOPED_TRACE(page.dump());
+        EXPECT_LE(page["scrollWidth"], page["clientWidth"]);
+        EXPECT_TRUE(page["cut"].empty());
+        EXPECT_TRUE(page["outside"].empty());
+        std::string name = page["page"];
+        if (page["width"] == 400 && name.find("conference-3/") != std::string::npos) {
+            // The header box and the text each scroll in their own box.
+            EXPECT_EQ(page["scrolling"], json({"PRE", "PRE"}));
+        }
+    }
+}
+
 // mutt opens a conference's file: the index shows each message's sender and subject in UTF-8,
 // replies under what they answer, and a message's body shows its accented letters and box lines.
 TEST(ExportClients, MuttShowsTheMessagesInThreadOrderWithTheirGlyphs) {
