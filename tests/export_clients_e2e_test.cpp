@@ -519,6 +519,24 @@ TEST(ExportClients, ChromiumShowsNoPageWiderThanItsWindowAtADesktopsWidthOrAPhon
     }
 }
 
+// The Nu HTML checker, the W3C's, finds neither an error nor a warning in any kind of page, the
+// hostile board's among them. make test hands it over (VEYOMR_VNU_JAR, from the npm registry);
+// a run of the tests without it says so and skips.
+TEST(ExportClients, TheNuHtmlCheckerFindsNothingToSayOfAnyPage) {
+    const char* jar = std::getenv("VEYOMR_VNU_JAR");
+    if (jar == nullptr || *jar == '\0') GTEST_SKIP() << "VEYOMR_VNU_JAR names no Nu HTML checker";
+    ASSERT_TRUE(fs::exists(jar)) << jar;
+    BoardDir dir("nu-html-checker");
+    BaseSpec base = hostileBase();
+    base.conferences[1].messages = {MessageSpec{-5, "Otis", "All", "", "06-30-95 23:59"}};
+    exportInto(dir, base, "html site --lang de-CH");
+    e2e::CommandResult result =
+        e2e::runCommand("java -jar " + e2e::shellQuote(jar) + " --Werror --skip-non-html " +
+                        e2e::shellQuote((dir.path / "site").string()) + " 2>&1");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "");
+}
+
 // mutt opens a conference's file: the index shows each message's sender and subject in UTF-8,
 // replies under what they answer, and a message's body shows its accented letters and box lines.
 TEST(ExportClients, MuttShowsTheMessagesInThreadOrderWithTheirGlyphs) {
