@@ -3,14 +3,18 @@
 BUILD      ?= build
 GENERATOR  ?= Ninja
 # groff-base and man-db check the manual pages in the tests; mutt, chromium, tidy, jq and sqlite3
-# are the real clients that read what veyomr-export writes, and so is Python's sqlite3 module, of
-# the python3 that clang-format brings. libsqlite3-dev builds the database export.
+# are the real clients that read what veyomr-export writes, and so are Python's sqlite3 module, of
+# the python3 that clang-format brings, and python3-feedparser, which reads the site's feeds.
+# libsqlite3-dev builds the database export. The Nu HTML checker checks the site's pages: its jar
+# comes from the npm registry (VNU_VERSION, into $(BUILD)/npm), run by Debian's Java.
 PACKAGES   := cmake ninja-build g++ libncurses-dev libsqlite3-dev libgtest-dev tmux clang \
               libclang-rt-14-dev clang-format clang-tidy groff-base man-db nlohmann-json3-dev \
-              mutt chromium tidy jq sqlite3
+              mutt chromium tidy jq sqlite3 python3-feedparser default-jre-headless
 # What `make deb` needs beyond the build: dpkg-shlibdeps works out the package's dependencies
 # from the libraries its programs load (found with file), and lintian checks the package.
 DEB_PACKAGES := dpkg-dev file lintian
+VNU_VERSION := 26.10.12
+VNU_JAR    := $(BUILD)/npm/node_modules/vnu-jar/build/dist/vnu.jar
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 # make install keeps its own record of what it put where: the install test and CPack install
@@ -22,7 +26,7 @@ TEST_FUZZ_SECONDS ?= 5
 DEMO_DIR   := $(BUILD)/demo
 
 .PHONY: all build run test bench soak fuzz fuzz-build asan asan-build format lint clean deps \
-        install uninstall deb
+        install uninstall deb npm-package
 
 all: build
 
@@ -59,11 +63,20 @@ run: build
 
 # Every test runs twice, plainly and under the sanitizers, each decoder is fuzzed a while, and
 # the Debian package is built and checked.
-test: build asan-build fuzz-build lint
-	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
-	cd $(BUILD)-asan && ctest --output-on-failure -j$$(nproc)
+test: build asan-build fuzz-build lint $(VNU_JAR)
+	cd $(BUILD) && VEYOMR_VNU_JAR=$(abspath $(VNU_JAR)) ctest --output-on-failure -j$$(nproc)
+	cd $(BUILD)-asan && VEYOMR_VNU_JAR=$(abspath $(VNU_JAR)) ctest --output-on-failure -j$$(nproc)
 	@bash tests/fuzz/run.sh $(BUILD)-fuzz $(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory deb
+
+# The Nu HTML checker's jar, as the npm registry has it (its own download script is not run);
+# Debian's npm is installed for it where no npm is there.
+$(VNU_JAR): | deps
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory npm-package
+	npm install --no-audit --no-fund --ignore-scripts --prefix $(BUILD)/npm vnu-jar@$(VNU_VERSION)
+
+npm-package:
+	$(call need_packages,npm)
 
 # The committed style over every source, and clang-tidy's committed checks over the program's
 # own code; any finding fails. The tests are left to the compiler's warnings and the sanitizers,

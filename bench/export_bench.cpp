@@ -1,6 +1,7 @@
 // veyomr-export over a generated board of 500 MB of text: each format's time beside `cat` of the
 // board's files to the same destination in the same run, the export's peak memory, and the
-// matcher's throughput over the text files beside `grep -c -F -i`.
+// matcher's throughput over the text files beside `grep -c -F -i`. Then the update of a site of
+// 100,000 messages after 100 new ones, beside the full export of the same board.
 //   usage: export_bench [scratch-dir] [megabytes of text]
 #include <algorithm>
 #include <chrono>
@@ -86,6 +87,87 @@ double findSeconds(const Board& board, const FindText& find, long long& matches)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+constexpr int updateMessagesEach = 12500; // 100,000 messages in the eight conferences
+constexpr int newMessages = 100;
+
+std::string stemOf(int conference) {
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "M%04d", conference);
+    return stem;
+}
+
+// The board as it was written: each conference's files cut back to these sizes.
+struct BoardSizes {
+    std::vector<std::uintmax_t> headers, texts;
+};
+
+BoardSizes sizesOf(const Board& board) {
+    BoardSizes sizes;
+    for (int c = 1; c <= conferenceCount; ++c) {
+        sizes.headers.push_back(fs::file_size(board.dir / (stemOf(c) + ".HDR")));
+        sizes.texts.push_back(fs::file_size(board.dir / (stemOf(c) + ".TXT")));
+    }
+    return sizes;
+}
+
+void restoreSizes(const Board& board, const BoardSizes& sizes) {
+    for (int c = 1; c <= conferenceCount; ++c) {
+        fs::resize_file(board.dir / (stemOf(c) + ".HDR"), sizes.headers[c - 1]);
+        fs::resize_file(board.dir / (stemOf(c) + ".TXT"), sizes.texts[c - 1]);
+    }
+}
+
+// New messages at the ends of the conferences, in turn, as a board appends them: every other one
+// a reply to an old message, so old threads and their pages change too.
+void appendMessages(const Board& board, int count) {
+    std::mt19937 random(11);
+    for (int at = 0; at < count; ++at) {
+        int c = 1 + at % conferenceCount;
+        fs::path headers = board.dir / (stemOf(c) + ".HDR");
+        fs::path texts = board.dir / (stemOf(c) + ".TXT");
+        auto records = static_cast<std::int32_t>(fs::file_size(headers) / 1024);
+        auto offset = static_cast<std::int32_t>(fs::file_size(texts));
+        std::string text = "A new message on an old subject.\r> quoted\rThanks.\r";
+        std::int32_t replyTo = at % 2 == 0 ? 1 + static_cast<std::int32_t>(random() % records) : 0;
+        MessageSpec message{records + 1,      "Newcomer", "All", "New " + std::to_string(at),
+                            "12-23-26 09:00", replyTo};
+        std::ofstream(headers, std::ios::binary | std::ios::app)
+            << encodeHeaderRecord(message, offset, static_cast<std::int32_t>(text.size()));
+        std::ofstream(texts, std::ios::binary | std::ios::app) << text;
+    }
+}
+
+// The full site of a board of 100,000 messages, and its update after 100 new ones, the best of
+// three runs of each; the update of each round starts from the site as the board was.
+void measureUpdate(const std::string& exporter, const fs::path& dir) {
+    Board board = writeBoard(dir / "update-board", 0, conferenceCount, updateMessagesEach);
+    BoardSizes sizes = sizesOf(board);
+    fs::path site = dir / "update-site";
+    std::vector<std::string> full = {exporter, "html", site.string(), "--base", board.dir.string()};
+    std::vector<std::string> update = full;
+    update.emplace_back("--update");
+    double fullSeconds = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        fs::remove_all(site);
+        Run run = runCommand(full);
+        if (run.status != 0) std::fprintf(stderr, "bench: the full site export failed\n");
+        fullSeconds = std::min(fullSeconds, run.seconds);
+    }
+    double updateSeconds = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        restoreSizes(board, sizes);
+        runCommand(update);
+        appendMessages(board, newMessages);
+        Run run = runCommand(update);
+        if (run.status != 0) std::fprintf(stderr, "bench: the update failed\n");
+        updateSeconds = std::min(updateSeconds, run.seconds);
+    }
+    std::printf("bench export_html_update: %.2f s (baseline full export %.2f s, ratio %.2f)\n",
+                updateSeconds, fullSeconds, updateSeconds / fullSeconds);
+    fs::remove_all(site);
+    fs::remove_all(board.dir);
+}
+
 void printRatio(const char* name, double seconds, double baseline) {
     std::printf("bench %s: %.2f s (baseline cat %.2f s, ratio %.2f)\n", name, seconds, baseline,
                 seconds / baseline);
@@ -134,6 +216,8 @@ int main(int argc, char** argv) {
     std::printf("bench find_match: %.2f GB/s (baseline grep -c -F -i %.2f GB/s, ratio %.2f)\n",
                 gigabytes / ours, gigabytes / grep, ours / grep);
     if (matches != 0) std::fprintf(stderr, "bench: the absent query was found\n");
+    fs::remove_all(board.dir);
+    measureUpdate(exporter, dir);
     fs::remove_all(dir);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "export/export_command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string_view>
 
@@ -21,6 +22,9 @@ const char* const exportUsage =
     "  --find TEXT     only messages whose sender, addressee, subject or text holds TEXT, letter\n"
     "                  case ignored; TEXT is UTF-8 of characters of code page 437\n"
     "  --base DIR      read the message-base directory DIR instead of VEYOMR.CFG's\n"
+    "  --lang TAG      html: the language the pages say they are in (en, de-CH ...; en)\n"
+    "  --site-url URL  html: the site's address (http or https), for its feeds' links\n"
+    "  --update        html: write only the files that change, remove the pages of messages gone\n"
     "  --help          this text\n";
 
 namespace {
@@ -37,6 +41,39 @@ std::optional<ExportFormat> formatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// A language tag as pages carry it: letters and digits in parts joined by hyphens, as a BCP 47
+// tag is written, at most 35 bytes.
+bool isLanguageTag(std::string_view tag) {
+    if (tag.empty() || tag.size() > 35 || tag.front() == '-' || tag.back() == '-') return false;
+    if (tag.find("--") != std::string_view::npos) return false;
+    return std::all_of(tag.begin(), tag.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-';
+    });
+}
+
+// Whether `text` starts with `prefix`, letter case aside (URL schemes are case-insensitive).
+bool startsWithFolded(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t at = 0; at < prefix.size(); ++at)
+        if (std::tolower(static_cast<unsigned char>(text[at])) != prefix[at]) return false;
+    return true;
+}
+
+// The address a site is put at: http or https with a host, no control character or blank (which
+// no URL holds as it is), and neither a query nor a fragment, since the pages' names are joined
+// to it.
+bool isSiteUrl(std::string_view url) {
+    std::string_view rest;
+    for (std::string_view scheme : {"http://", "https://"})
+        if (startsWithFolded(url, scheme)) rest = url.substr(scheme.size());
+    if (rest.empty() || rest.front() == '/') return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7f || c == '?' || c == '#';
+    });
+}
+
 std::optional<int> conferenceNumber(std::string_view text) {
     int number = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -51,6 +88,9 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
     ExportOptions& options = line.options;
     std::vector<std::string_view> positional;
     bool optionsEnded = false;
+    struct {
+        bool lang = false;
+    } siteOptions;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
@@ -63,6 +103,11 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
         }
         if (argument == "--help" || argument == "-h")
             return ExportCommandLine{false, 0, exportUsage, false, {}};
+        if (argument == "--update") {
+            if (options.update) return refused();
+            options.update = true;
+            continue;
+        }
         // "--name value" or "--name=value".
         std::string_view name = argument.substr(0, argument.find('='));
         std::optional<std::string_view> value;
@@ -79,6 +124,13 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
             std::string bytes;
             if (options.find || value->empty() || !cp437FromUtf8(*value, bytes)) return refused();
             options.find = bytes;
+        } else if (name == "--lang") {
+            if (siteOptions.lang || !isLanguageTag(*value)) return refused();
+            siteOptions.lang = true;
+            options.lang = std::string(*value);
+        } else if (name == "--site-url") {
+            if (options.siteUrl || !isSiteUrl(*value)) return refused();
+            options.siteUrl = std::string(*value);
         } else if (name == "--base") {
             if (options.baseDir || value->empty()) return refused();
             options.baseDir = std::string(*value);
@@ -92,6 +144,9 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
     // A site is many files and a database one that is written all over: neither can be a stream.
     bool needsFiles = *format == ExportFormat::html || *format == ExportFormat::sqlite;
     if (needsFiles && positional[1] == "-") return refused();
+    // The site's own options mean nothing to the other formats.
+    bool siteOption = siteOptions.lang || options.siteUrl || options.update;
+    if (siteOption && *format != ExportFormat::html) return refused();
     options.format = *format;
     options.destination = std::string(positional[1]);
     std::sort(options.conferences.begin(), options.conferences.end());

@@ -12,6 +12,12 @@ struct ExportOptions {
     std::vector<int> conferences;       // ascending, each once; empty: every conference
     std::optional<std::string> find;    // code-page-437 bytes, never empty
     std::optional<std::string> baseDir; // a message-base directory given without VEYOMR.CFG
+    // The site's: the language its pages say they are in, a checked tag; its address, an http or
+    // https URL, which makes its feeds' links absolute.
+    std::string lang = "en";
+    std::optional<std::string> siteUrl;
+    // Write only the files whose bytes change, and remove the pages of messages gone.
+    bool update = false;
 };
 
 struct ExportCommandLine {

@@ -15,6 +15,8 @@ void send(ExportOutput& output) {
     int error = 0;
     if (output.standardOutput)
         error = writeFully(STDOUT_FILENO, output.bytes) ? 0 : errno;
+    else if (output.onlyIfChanged)
+        error = appendUnchanged(output.unchanged, output.bytes);
     else
         error = appendReplacing(output.file, output.bytes);
     output.bytes.clear();
@@ -26,6 +28,8 @@ void startFile(ExportOutput& output, const std::string& name) {
     output.standardOutput = false;
     output.name = name;
     output.file.durable = false;
+    output.unchanged.replacing.durable = false;
+    output.onlyIfChanged = false;
     output.bytes.reserve(largePiece + largePiece / 2);
 }
 
@@ -44,9 +48,11 @@ void openExportOutput(ExportOutput& output, const std::string& path) {
 }
 
 void openExportOutputIn(ExportOutput& output, const ExportDirectory& directory,
-                        const std::string& name) {
+                        const std::string& name, bool onlyIfChanged) {
     startFile(output, destinationPath(directory.path, name));
-    int error = beginReplacingIn(directory.descriptor, name, output.file);
+    output.onlyIfChanged = onlyIfChanged;
+    int error = onlyIfChanged ? beginUnchangedIn(directory.descriptor, name, output.unchanged)
+                              : beginReplacingIn(directory.descriptor, name, output.file);
     if (error == ELOOP) throw FileError{output.name, linkNotFollowed};
     if (error != 0) throwFileError(output.name, error);
 }
@@ -58,6 +64,8 @@ void flushIfLarge(ExportOutput& output) {
 void finishExportOutput(ExportOutput& output) {
     send(output);
     if (output.standardOutput) return;
-    int error = commitReplacing(output.file);
+    bool written = false;
+    int error = output.onlyIfChanged ? commitUnchanged(output.unchanged, written)
+                                     : commitReplacing(output.file);
     if (error != 0) throwFileError(output.name, error);
 }

@@ -8,19 +8,24 @@
 
 #include "export/destination.h"
 #include "formats/replacing_file.h"
+#include "formats/unchanged_file.h"
 
 struct ExportOutput {
     std::string name; // for the error line
     bool standardOutput = false;
     ReplacingFile file;
     std::string bytes;
+    // An update's file, which an earlier file of the same bytes is left standing for.
+    bool onlyIfChanged = false;
+    UnchangedFile unchanged;
 };
 
 // The file the user named, or standard output for "-".
 void openExportOutput(ExportOutput& output, const std::string& path);
 // A file of the export's own in `directory`, which stays open until the file is finished.
+// `onlyIfChanged`: an earlier file there that holds the same bytes is left as it is.
 void openExportOutputIn(ExportOutput& output, const ExportDirectory& directory,
-                        const std::string& name);
+                        const std::string& name, bool onlyIfChanged = false);
 // Sends what `bytes` holds once it has grown large.
 void flushIfLarge(ExportOutput& output);
 // Sends the rest, and gives a file its name.

@@ -1,12 +1,17 @@
-// The static site: index.html, each conference's list pages (conference-N.html,
-// conference-N-page-2.html ...) and a page per message (conference-N/message-R.html, R its record
-// index, which is unique where message numbers need not be).
+// The static site (export/site_names.h names its files): index.html, and for each conference its
+// lists of messages by record, thread, date and sender, a page a thousand rows, and a page per
+// message, named by its number.
 //
 // A site is a file per message, and making a file costs the file system far more than the page
 // costs us, so several conferences are written at once, each by a thread of its own into its
 // own directory (files made in one directory wait for each other). Nothing of a conference is
 // shared between threads but the counts, and a stop that any thread's failure, or a signal,
 // raises for all.
+//
+// A conference's pages are written in record order, each message's list row beside its page, so
+// its header records and texts are read once, in order. The other lists are written after, from
+// numbers kept meanwhile (the thread tree, a date key and a sender key a message) and the rows'
+// records read again, so a conference costs a few dozen bytes a message, never its names.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,7 +24,15 @@
 #include "export/export_output.h"
 #include "export/export_run.h"
 #include "export/interruption.h"
+#include "export/site_feeds.h"
+#include "export/site_names.h"
+#include "export/site_orders.h"
+#include "export/site_update.h"
+#include "find/find_text.h"
+#include "formats/atom_feed.h"
 #include "formats/html_pages.h"
+#include "formats/index_rows.h"
+#include "msgbase/thread_tree.h"
 
 namespace {
 
@@ -39,33 +52,26 @@ void checkGoing(const SiteWork& work) {
     if (work.stop.load() || endingSignal() != 0) throw Stopped{};
 }
 
-std::string listPageName(int conference, int page) {
-    std::string stem = "conference-" + std::to_string(conference);
-    return page == 1 ? stem + ".html" : stem + "-page-" + std::to_string(page) + ".html";
+int pageOfRow(std::size_t row) {
+    return static_cast<int>(row / listPageRowLimit) + 1;
 }
 
-std::string messageDirectoryName(int conference) {
-    return "conference-" + std::to_string(conference);
+int pageCountOf(std::size_t rows) {
+    return rows == 0 ? 1 : pageOfRow(rows - 1);
 }
 
-std::string messagePageName(int record) {
-    return "message-" + std::to_string(record) + ".html";
-}
-
-int listPageOf(std::size_t position) {
-    return static_cast<int>(position / listPageRowLimit) + 1;
-}
-
-// What a conference's pages link by, beside its reply map: the messages the export keeps, in
-// record order. Record indexes only.
+// What a conference's pages link by: its reply map, the messages the export keeps in record
+// order, and their threads. Record indexes only.
 struct ConferenceLinks {
     std::vector<int> kept;    // record indexes
     std::vector<char> isKept; // by record index - 1
+    // The threads of the messages kept, each row's record a record index.
+    ThreadTree threads;
+    std::vector<std::int32_t> threadRowOf; // by record index - 1; -1 for a message not kept
 };
 
-ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference, RecordScan& scan,
-                        const TextFile& text, SiteWork& work) {
-    ConferenceLinks links;
+void keepFound(const ExportRun& run, const ExportConference& conference, RecordScan& scan,
+               const TextFile& text, SiteWork& work, ConferenceLinks& links) {
     links.isKept.assign(static_cast<std::size_t>(conference.recordCount), 1);
     if (run.find) {
         MessageText message;
@@ -81,40 +87,182 @@ ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference
     }
     for (int record = 1; record <= conference.recordCount; ++record)
         if (links.isKept[static_cast<std::size_t>(record - 1)]) links.kept.push_back(record);
+}
+
+// The threads the reader's view of threads shows. After a search they are the threads of the
+// messages kept alone, by the same rules, as if the board held no others.
+ThreadTree threadsOfKept(const ReplyMap& map, const std::vector<int>& kept) {
+    if (kept.size() == static_cast<std::size_t>(map.count())) return makeThreadTree(map);
+    std::vector<std::int32_t> numbers, replyTo;
+    numbers.reserve(kept.size());
+    replyTo.reserve(kept.size());
+    for (int record : kept) {
+        numbers.push_back(map.numbers[static_cast<std::size_t>(record - 1)]);
+        replyTo.push_back(map.replyTo[static_cast<std::size_t>(record - 1)]);
+    }
+    ThreadTree tree = makeThreadTree(makeReplyMap(std::move(numbers), std::move(replyTo)));
+    for (ThreadRow& row : tree.rows)
+        row.record = kept[static_cast<std::size_t>(row.record - 1)];
+    return tree;
+}
+
+ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference,
+                        const ReplyMap& map, RecordScan& scan, const TextFile& text,
+                        SiteWork& work) {
+    ConferenceLinks links;
+    keepFound(run, conference, scan, text, work, links);
+    links.threads = threadsOfKept(map, links.kept);
+    links.threadRowOf.assign(static_cast<std::size_t>(conference.recordCount), -1);
+    for (std::size_t row = 0; row < links.threads.rows.size(); ++row)
+        links.threadRowOf[static_cast<std::size_t>(links.threads.rows[row].record - 1)] =
+            static_cast<std::int32_t>(row);
     return links;
 }
 
-struct ListPages {
+bool isKept(const ConferenceLinks& links, int record) {
+    return record != 0 && links.isKept[static_cast<std::size_t>(record - 1)];
+}
+
+// Record `record` read by itself, for the lists that go through the records out of their order.
+MessageHeader readRecord(const RecordScan& scan, int record, std::string& block) {
+    readHeaderBlock(scan.headers, record, 1, block);
+    return decodeHeaderRecord(block);
+}
+
+// What every page of the site shares.
+struct SiteSettings {
+    std::string_view lang;
+    SiteAddress address;
+};
+
+// A conference and what every page of it shares.
+struct ConferenceSite {
+    const ExportRun& run;
+    const SiteSettings& settings;
     const ExportDirectory& site;
     const ExportConference& conference;
+    const ReplyMap& map;
+    const ConferenceLinks& links;
+};
+
+// The head of a page of the conference, `up` leading from the page to the top of the site.
+PageHead conferenceHead(const ConferenceSite& at, std::string_view title, const char* up = "") {
+    return {title, at.settings.lang, up + conferenceFeedName(at.conference.number),
+            at.conference.name};
+}
+
+std::string conferenceTitle(const ExportConference& conference) {
+    return std::to_string(conference.number) + " " + conference.name;
+}
+
+std::string messageHref(const ConferenceSite& at, int record) {
+    return messageFolderName(at.conference.number) + "/" + messagePageName(at.map, record);
+}
+
+// One of a conference's lists, a page of listPageRowLimit rows at a time.
+struct PagedList {
+    const ConferenceSite& at;
+    SiteList list;
     int pageCount = 1;
     int page = 0; // the page being written
     ExportOutput output{};
+    SenderTable senders{};
 };
 
-void startListPage(ListPages& pages, int page) {
-    const ExportConference& conference = pages.conference;
-    pages.page = page;
-    openExportOutputIn(pages.output, pages.site, listPageName(conference.number, page));
-    std::string title = conference.name;
+std::string listTitle(const PagedList& pages, int page) {
+    std::string title = pages.at.conference.name;
+    switch (pages.list) {
+    case SiteList::records: break;
+    case SiteList::threads: title += ": threads"; break;
+    case SiteList::dates: title += ": by date"; break;
+    case SiteList::senders: title += ": by sender"; break;
+    }
     if (pages.pageCount > 1)
         title += " (page " + std::to_string(page) + " of " + std::to_string(pages.pageCount) + ")";
-    std::string& out = pages.output.bytes;
-    appendPageStart(out, title);
-    std::vector<Link> navigation = {
-        {"Conferences", "index.html"},
-        {std::to_string(conference.number) + " " + conference.name, ""}};
-    for (int other = 1; other <= pages.pageCount && pages.pageCount > 1; ++other)
-        navigation.push_back({"Page " + std::to_string(other),
-                              other == page ? "" : listPageName(conference.number, other)});
-    appendNavigation(out, navigation);
-    appendListTableStart(out);
+    return title;
 }
 
-void finishListPage(ListPages& pages) {
-    appendListTableEnd(pages.output.bytes);
+// The ways of listing the conference, the one shown not a link, and its feed.
+std::vector<Link> listLinks(int conference, SiteList shown) {
+    const std::pair<SiteList, const char*> lists[] = {{SiteList::records, "By record"},
+                                                      {SiteList::threads, "By thread"},
+                                                      {SiteList::dates, "By date"},
+                                                      {SiteList::senders, "By sender"}};
+    std::vector<Link> links;
+    for (auto [list, text] : lists)
+        links.push_back({text, list == shown ? "" : listPageName(conference, list, 1)});
+    links.push_back({"Feed", conferenceFeedName(conference)});
+    return links;
+}
+
+void startListPage(PagedList& pages, int page) {
+    const ExportConference& conference = pages.at.conference;
+    pages.page = page;
+    openExportOutputIn(pages.output, pages.at.site,
+                       listPageName(conference.number, pages.list, page),
+                       pages.at.run.options.update);
+    std::string title = listTitle(pages, page);
+    std::string& out = pages.output.bytes;
+    appendPageStart(out, conferenceHead(pages.at, title));
+    appendNavigation(out, {{"Conferences", siteIndexName}, {conferenceTitle(conference), ""}});
+    appendNavigation(out, listLinks(conference.number, pages.list));
+    if (pages.pageCount > 1) {
+        std::vector<Link> numbers;
+        for (int other = 1; other <= pages.pageCount; ++other)
+            numbers.push_back(
+                {"Page " + std::to_string(other),
+                 other == page ? "" : listPageName(conference.number, pages.list, other)});
+        appendNavigation(out, numbers);
+    }
+    appendMainStart(out, title);
+    switch (pages.list) {
+    case SiteList::records: appendListTableStart(out); break;
+    case SiteList::threads: appendThreadTableStart(out); break;
+    case SiteList::dates: appendDateTableStart(out); break;
+    case SiteList::senders: appendSenderTableStart(out, pages.senders); break;
+    }
+}
+
+void finishListPage(PagedList& pages) {
+    if (pages.list == SiteList::senders)
+        appendSenderTableEnd(pages.output.bytes, pages.senders);
+    else
+        appendTableEnd(pages.output.bytes);
     appendPageEnd(pages.output.bytes);
     finishExportOutput(pages.output);
+}
+
+// Starts the page that row `row` of the list goes on, when it is not the one being written.
+void turnToRow(PagedList& pages, std::size_t row) {
+    if (pageOfRow(row) == pages.page) return;
+    if (pages.page != 0) finishListPage(pages);
+    startListPage(pages, pageOfRow(row));
+}
+
+// The page of a list that ends at `rows`: the first page is written when the list is empty too.
+void finishList(PagedList& pages) {
+    if (pages.page == 0) startListPage(pages, 1);
+    finishListPage(pages);
+}
+
+// The messages before and after a message in its thread, and where the thread index shows it.
+struct ThreadPlace {
+    int previous = 0;
+    int next = 0;
+    std::string indexHref;
+};
+
+ThreadPlace threadPlaceOf(const ConferenceSite& at, int record) {
+    const ThreadTree& threads = at.links.threads;
+    auto row = static_cast<std::size_t>(at.links.threadRowOf[static_cast<std::size_t>(record - 1)]);
+    ThreadPlace place;
+    if (threads.rows[row].depth != 0) place.previous = threads.rows[row - 1].record;
+    if (row + 1 < threads.rows.size() && threads.rows[row + 1].depth != 0)
+        place.next = threads.rows[row + 1].record;
+    place.indexHref = "../" +
+                      listPageName(at.conference.number, SiteList::threads, pageOfRow(row)) + "#m" +
+                      messagePageStem(at.map, record);
+    return place;
 }
 
 struct MessagePlace {
@@ -122,32 +270,54 @@ struct MessagePlace {
     std::size_t position = 0; // among the messages kept
 };
 
-void writeMessagePage(const ExportDirectory& directory, const ExportConference& conference,
-                      const ReplyMap& map, const ConferenceLinks& links, const MessagePlace& place,
-                      const MessageHeader& header, const TextFile& text, MessageText& message,
-                      ExportOutput& output, ExportSummary& summary, SiteWork& work) {
-    checkGoing(work);
-    openExportOutputIn(output, directory, messagePageName(place.record));
-    std::string& out = output.bytes;
-    appendPageStart(out, std::string(fieldValue(header.subject)) + " - " + conference.name);
-
+std::vector<Link> messageNavigation(const ConferenceSite& at, const MessagePlace& place,
+                                    const MessageHeader& header, int answered) {
+    const ExportConference& conference = at.conference;
+    const std::vector<int>& kept = at.links.kept;
     std::vector<Link> navigation = {
-        {"Conferences", "../index.html"},
-        {std::to_string(conference.number) + " " + conference.name,
-         "../" + listPageName(conference.number, listPageOf(place.position))}};
+        {"Conferences", std::string("../") + siteIndexName},
+        {conferenceTitle(conference),
+         "../" + listPageName(conference.number, SiteList::records, pageOfRow(place.position))}};
     if (place.position > 0)
-        navigation.push_back({"Previous", messagePageName(links.kept[place.position - 1])});
-    if (place.position + 1 < links.kept.size())
-        navigation.push_back({"Next", messagePageName(links.kept[place.position + 1])});
-    int answered = answeredRecord(map, place.record);
-    bool answeredKept = answered != 0 && links.isKept[static_cast<std::size_t>(answered - 1)];
-    if (answeredKept)
+        navigation.push_back({"Previous", messagePageName(at.map, kept[place.position - 1])});
+    if (place.position + 1 < kept.size())
+        navigation.push_back({"Next", messagePageName(at.map, kept[place.position + 1])});
+    if (answered != 0)
         navigation.push_back(
-            {"In reply to " + std::to_string(header.replyTo), messagePageName(answered)});
-    appendNavigation(out, navigation);
+            {"In reply to " + std::to_string(header.replyTo), messagePageName(at.map, answered)});
+    ThreadPlace thread = threadPlaceOf(at, place.record);
+    if (thread.previous != 0)
+        navigation.push_back({"Previous in thread", messagePageName(at.map, thread.previous)});
+    if (thread.next != 0)
+        navigation.push_back({"Next in thread", messagePageName(at.map, thread.next)});
+    navigation.push_back({"Thread", thread.indexHref});
+    return navigation;
+}
 
-    MessagePage page{conference.name, &header, place.record, conference.recordCount,
-                     answeredKept ? messagePageName(answered) : ""};
+std::string messageHeading(const MessageHeader& header) {
+    std::string_view subject = fieldValue(header.subject);
+    return subject.empty() ? "Message " + std::to_string(header.messageNumber)
+                           : std::string(subject);
+}
+
+void writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
+                      const MessagePlace& place, const MessageHeader& header, const TextFile& text,
+                      MessageText& message, ExportOutput& output, ExportSummary& summary,
+                      SiteWork& work) {
+    checkGoing(work);
+    const ExportConference& conference = at.conference;
+    openExportOutputIn(output, folder, messagePageName(at.map, place.record),
+                       at.run.options.update);
+    std::string& out = output.bytes;
+    std::string title = std::string(fieldValue(header.subject)) + " - " + conference.name;
+    appendPageStart(out, conferenceHead(at, title, "../"));
+    int answered = answeredRecord(at.map, place.record);
+    if (!isKept(at.links, answered)) answered = 0;
+    appendNavigation(out, messageNavigation(at, place, header, answered));
+    appendMainStart(out, messageHeading(header));
+
+    MessagePage page{conference.name, &header,
+                     answered != 0 ? messagePageName(at.map, answered) : ""};
     appendHeaderBox(out, page);
     appendTextStart(out);
     HtmlText lines;
@@ -158,10 +328,10 @@ void writeMessagePage(const ExportDirectory& directory, const ExportConference& 
     finishText(out, lines);
 
     std::vector<Link> replies;
-    for (int reply : repliesOf(map, place.record))
-        if (links.isKept[static_cast<std::size_t>(reply - 1)])
-            replies.push_back({std::to_string(map.numbers[static_cast<std::size_t>(reply - 1)]),
-                               messagePageName(reply)});
+    for (int reply : repliesOf(at.map, place.record))
+        if (isKept(at.links, reply))
+            replies.push_back({std::to_string(at.map.numbers[static_cast<std::size_t>(reply - 1)]),
+                               messagePageName(at.map, reply)});
     if (!replies.empty()) appendLinkList(out, "Replies:", replies);
     appendPageEnd(out);
     finishExportOutput(output);
@@ -170,45 +340,209 @@ void writeMessagePage(const ExportDirectory& directory, const ExportConference& 
     work.bytes += headerRecordSize + bytes;
 }
 
-IndexRow exportConference(const ExportRun& run, const ExportDirectory& site,
-                          const ExportConference& conference, ExportSummary& summary,
-                          SiteWork& work) {
+// Whether the export writes the page named so: a message it keeps of that number, the first of
+// it or the record the name adds.
+bool isCurrentPage(const ConferenceSite& at, const MessagePageKey& key) {
+    int first = recordNumbered(at.map, key.number);
+    if (key.record == 0) return isKept(at.links, first);
+    bool carries = key.record <= at.map.count() &&
+                   at.map.numbers[static_cast<std::size_t>(key.record - 1)] == key.number;
+    return carries && key.record != first && isKept(at.links, key.record);
+}
+
+// What the other lists are made from, gathered while the messages are written.
+struct ListKeys {
+    std::vector<KeyedRecord> dates;
+    std::vector<KeyedRecord> senders;
+};
+
+// The list by record and every message's page, in record order.
+ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFile& text,
+                       ExportSummary& summary, SiteWork& work) {
+    const std::vector<int>& kept = at.links.kept;
+    // Opened before the files made in it, which remove their temporaries from it if they fail.
+    ExportDirectory folder;
+    if (!kept.empty())
+        folder = prepareSubdirectory(at.site, messageFolderName(at.conference.number));
+    ListKeys keys;
+    keys.dates.reserve(kept.size());
+    keys.senders.reserve(kept.size());
+    PagedList pages{at, SiteList::records, pageCountOf(kept.size())};
+    ExportOutput messageOutput;
+    MessageText message;
+    for (std::size_t position = 0; position < kept.size(); ++position) {
+        int record = kept[position];
+        turnToRow(pages, position);
+        MessageHeader header = scanRecord(scan, record);
+        keys.dates.push_back({dateKey(header.dateStamp), record});
+        keys.senders.push_back({senderKey(fieldValue(header.fromName)), record});
+        loadMessageText(text, header, message);
+        appendListRow(pages.output.bytes, header, messageHref(at, record));
+        writeMessagePage(at, folder, {record, position}, header, text, message, messageOutput,
+                         summary, work);
+    }
+    finishList(pages);
+    if (at.run.options.update && !kept.empty())
+        removeGonePages(folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
+    return keys;
+}
+
+void writeThreadList(const ConferenceSite& at, const RecordScan& scan, SiteWork& work) {
+    const std::vector<ThreadRow>& rows = at.links.threads.rows;
+    PagedList pages{at, SiteList::threads, pageCountOf(rows.size())};
+    ThreadDrawing drawing;
+    std::string block;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (row % listPageRowLimit == 0) checkGoing(work);
+        turnToRow(pages, row);
+        int record = rows[row].record;
+        std::string branches = nextThreadBranches(drawing, rows[row].depth, rows[row].lastChild);
+        appendThreadRow(pages.output.bytes, readRecord(scan, record, block),
+                        messageHref(at, record), "m" + messagePageStem(at.map, record), branches);
+    }
+    finishList(pages);
+}
+
+void writeDateList(const ConferenceSite& at, const RecordScan& scan, std::vector<KeyedRecord> dates,
+                   SiteWork& work) {
+    std::vector<std::int32_t> records = recordsByKey(std::move(dates));
+    PagedList pages{at, SiteList::dates, pageCountOf(records.size())};
+    std::string block;
+    for (std::size_t row = 0; row < records.size(); ++row) {
+        if (row % listPageRowLimit == 0) checkGoing(work);
+        turnToRow(pages, row);
+        appendDateRow(pages.output.bytes, readRecord(scan, records[row], block),
+                      messageHref(at, records[row]));
+    }
+    finishList(pages);
+}
+
+void writeSenderList(const ConferenceSite& at, const RecordScan& scan,
+                     std::vector<KeyedRecord> senders, SiteWork& work) {
+    SenderOrder order = recordsBySender(scan.headers, std::move(senders));
+    PagedList pages{at, SiteList::senders, pageCountOf(order.records.size())};
+    std::string block;
+    std::size_t groupEnd = 0;
+    for (std::size_t row = 0; row < order.records.size(); ++row) {
+        if (row % listPageRowLimit == 0) checkGoing(work);
+        bool newPage = pageOfRow(row) != pages.page;
+        turnToRow(pages, row);
+        MessageHeader header = readRecord(scan, order.records[row], block);
+        if (order.startsGroup[row] || newPage) {
+            std::size_t groupStart = row;
+            while (!order.startsGroup[groupStart])
+                --groupStart;
+            if (groupEnd <= row) {
+                groupEnd = row + 1;
+                while (groupEnd < order.records.size() && !order.startsGroup[groupEnd])
+                    ++groupEnd;
+            }
+            // The group's name as its first message spells it.
+            MessageHeader first =
+                groupStart == row ? header : readRecord(scan, order.records[groupStart], block);
+            appendSenderGroup(pages.output.bytes, pages.senders, fieldValue(first.fromName),
+                              static_cast<int>(groupEnd - groupStart));
+        }
+        appendSenderRow(pages.output.bytes, header, messageHref(at, order.records[row]));
+    }
+    finishList(pages);
+}
+
+// A message of the conference's feed, one the board's feed may take.
+struct NewMessage {
+    std::size_t conference = 0; // among the conferences exported
+    int record = 0;
+    std::uint64_t date = 0; // a dateKey; 0 for a stamp that names no date, the oldest
+    std::string stem;
+};
+
+struct FeedPart {
+    MessageHeader header;
+    std::string stem;
+};
+
+// The feed's date: its newest entry's, or the earliest a stamp names when none names one.
+std::string newestDate(const std::vector<FeedPart>& parts) {
+    const FeedPart* newest = nullptr;
+    std::uint64_t newestKey = 0;
+    for (const FeedPart& part : parts) {
+        std::uint64_t key = dateKey(part.header.dateStamp);
+        if (key != UINT64_MAX && (newest == nullptr || key > newestKey)) {
+            newest = &part;
+            newestKey = key;
+        }
+    }
+    return entryDate(newest ? std::string_view(newest->header.dateStamp) : std::string_view());
+}
+
+// The conference's newest messages by record, newest first.
+std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_t conferenceAt,
+                                            const RecordScan& scan, const TextFile& text) {
+    const std::vector<int>& kept = at.links.kept;
+    std::size_t count = std::min<std::size_t>(kept.size(), feedEntryLimit);
+    std::vector<FeedPart> parts;
+    std::vector<NewMessage> newest;
+    std::string block;
+    for (std::size_t back = 0; back < count; ++back) {
+        int record = kept[kept.size() - 1 - back];
+        FeedPart part{readRecord(scan, record, block), messagePageStem(at.map, record)};
+        std::uint64_t date = dateKey(part.header.dateStamp);
+        newest.push_back({conferenceAt, record, date == UINT64_MAX ? 0 : date, part.stem});
+        parts.push_back(std::move(part));
+    }
+    const SiteAddress& address = at.settings.address;
+    int number = at.conference.number;
+    std::string feedName = conferenceFeedName(number);
+    ExportOutput output;
+    openExportOutputIn(output, at.site, feedName, at.run.options.update);
+    appendFeedStart(output.bytes,
+                    {conferenceFeedId(address, number), at.conference.name, newestDate(parts),
+                     address.url.empty() ? "" : feedLink(address, feedName),
+                     feedLink(address, listPageName(number, SiteList::records, 1))});
+    MessageText message;
+    for (const FeedPart& part : parts)
+        appendFeedEntry(output,
+                        {&part.header,
+                         messageEntryId(address, number, part.stem),
+                         feedLink(address, messageFolderName(number) + "/" + part.stem + ".html"),
+                         {}},
+                        text, message);
+    appendFeedEnd(output.bytes);
+    finishExportOutput(output);
+    return newest;
+}
+
+struct ConferenceResult {
+    IndexRow row;
+    std::vector<NewMessage> newest;
+    std::size_t keptCount = 0;
+};
+
+ConferenceResult exportConference(const ExportRun& run, const SiteSettings& settings,
+                                  const ExportDirectory& site,
+                                  const std::vector<ExportConference>& conferences,
+                                  std::size_t conferenceAt, ExportSummary& summary,
+                                  SiteWork& work) {
+    const ExportConference& conference = conferences[conferenceAt];
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
     ReplyMap map = readConferenceMap(scan, conference.recordCount);
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
-    ConferenceLinks links = linksOf(run, conference, scan, text, work);
-    // Opened before the files made in it, which remove their temporaries from it if they fail.
-    ExportDirectory messages;
-    if (!links.kept.empty())
-        messages = prepareSubdirectory(site, messageDirectoryName(conference.number));
-
-    ListPages pages{site, conference};
-    pages.pageCount = std::max(1, listPageOf(links.kept.size() - (links.kept.empty() ? 0 : 1)));
-    startListPage(pages, 1);
-    ExportOutput messageOutput;
-    MessageText message;
-    for (std::size_t position = 0; position < links.kept.size(); ++position) {
-        int record = links.kept[position];
-        if (listPageOf(position) != pages.page) {
-            finishListPage(pages);
-            startListPage(pages, listPageOf(position));
-        }
-        MessageHeader header = scanRecord(scan, record);
-        loadMessageText(text, header, message);
-        appendListRow(pages.output.bytes, header,
-                      messageDirectoryName(conference.number) + "/" + messagePageName(record));
-        writeMessagePage(messages, conference, map, links, {record, position}, header, text,
-                         message, messageOutput, summary, work);
-    }
-    finishListPage(pages);
-
-    IndexRow row{conference.number,
-                 conference.name,
-                 conference.recordCount,
-                 conference.highNumber,
-                 run.find ? static_cast<int>(links.kept.size()) : -1,
-                 listPageName(conference.number, 1)};
-    return row;
+    ConferenceLinks links = linksOf(run, conference, map, scan, text, work);
+    ConferenceSite at{run, settings, site, conference, map, links};
+    ListKeys keys = writeMessages(at, scan, text, summary, work);
+    writeThreadList(at, scan, work);
+    writeDateList(at, scan, std::move(keys.dates), work);
+    writeSenderList(at, scan, std::move(keys.senders), work);
+    ConferenceResult result;
+    result.newest = writeConferenceFeed(at, conferenceAt, scan, text);
+    result.keptCount = links.kept.size();
+    result.row = IndexRow{conference.number,
+                          conference.name,
+                          conference.recordCount,
+                          conference.highNumber,
+                          run.find ? static_cast<int>(links.kept.size()) : -1,
+                          listPageName(conference.number, SiteList::records, 1)};
+    return result;
 }
 
 // Threads that are joined however the function that started them ends.
@@ -233,10 +567,11 @@ void addCounts(ExportSummary& summary, const ExportSummary& counted) {
 
 // Every conference's pages, by threads that take the next conference when done with one. The
 // calling thread keeps the progress line meanwhile; the first failure is thrown once all stop.
-std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirectory& site,
-                                        const std::vector<ExportConference>& conferences,
-                                        ExportSummary& summary, Progress& progress) {
-    std::vector<IndexRow> rows(conferences.size());
+std::vector<ConferenceResult> exportConferences(const ExportRun& run, const SiteSettings& settings,
+                                                const ExportDirectory& site,
+                                                const std::vector<ExportConference>& conferences,
+                                                ExportSummary& summary, Progress& progress) {
+    std::vector<ConferenceResult> results(conferences.size());
     std::vector<ExportSummary> counted(conferences.size());
     SiteWork work;
     std::atomic<std::size_t> next{0};
@@ -247,7 +582,8 @@ std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirect
     auto writeConferences = [&] {
         for (std::size_t at; (at = next++) < conferences.size();) {
             try {
-                rows[at] = exportConference(run, site, conferences[at], counted[at], work);
+                results[at] =
+                    exportConference(run, settings, site, conferences, at, counted[at], work);
             } catch (const Stopped&) {
                 break;
             } catch (...) {
@@ -281,7 +617,69 @@ std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirect
     if (int signalNumber = endingSignal()) throw ExportInterrupted{signalNumber};
     for (const ExportSummary& one : counted)
         addCounts(summary, one);
-    return rows;
+    return results;
+}
+
+// The board's newest messages by date, newest first, of the conferences' newest by record.
+void writeBoardFeed(const ExportRun& run, const SiteSettings& settings, const ExportDirectory& site,
+                    const std::vector<ExportConference>& conferences,
+                    const std::vector<ConferenceResult>& results) {
+    std::vector<NewMessage> newest;
+    for (const ConferenceResult& result : results)
+        newest.insert(newest.end(), result.newest.begin(), result.newest.end());
+    std::sort(newest.begin(), newest.end(), [](const NewMessage& a, const NewMessage& b) {
+        if (a.date != b.date) return a.date > b.date;
+        if (a.conference != b.conference) return a.conference < b.conference;
+        return a.record > b.record;
+    });
+    newest.resize(std::min<std::size_t>(newest.size(), feedEntryLimit));
+    std::vector<FeedPart> parts;
+    std::string block;
+    for (const NewMessage& one : newest) {
+        RecordScan scan = openRecordScan(run.messageBaseDir, conferences[one.conference].number);
+        parts.push_back({readRecord(scan, one.record, block), one.stem});
+    }
+    const SiteAddress& address = settings.address;
+    ExportOutput output;
+    openExportOutputIn(output, site, boardFeedName, run.options.update);
+    appendFeedStart(output.bytes, {boardFeedId(address), "All conferences", newestDate(parts),
+                                   address.url.empty() ? "" : feedLink(address, boardFeedName),
+                                   feedLink(address, siteIndexName)});
+    MessageText message;
+    for (std::size_t at = 0; at < newest.size(); ++at) {
+        const ExportConference& conference = conferences[newest[at].conference];
+        TextFile text = openTextFile(run.messageBaseDir, conference.number);
+        std::string page = messageFolderName(conference.number) + "/" + newest[at].stem + ".html";
+        appendFeedEntry(output,
+                        {&parts[at].header,
+                         messageEntryId(address, conference.number, newest[at].stem),
+                         feedLink(address, page), conference.name},
+                        text, message);
+    }
+    appendFeedEnd(output.bytes);
+    finishExportOutput(output);
+}
+
+// An update's removals at the top of the site: list pages past their list's end, and the files
+// of conferences the board no longer holds (when every conference was exported; one left out of
+// a --conference export keeps its pages).
+void removeGoneFiles(const ExportRun& run, const ExportDirectory& site,
+                     const std::vector<ExportConference>& conferences,
+                     const std::vector<ConferenceResult>& results) {
+    removeGoneConferenceFiles(site, [&](const ConferenceFileKey& key) {
+        auto exported =
+            std::find_if(conferences.begin(), conferences.end(),
+                         [&](const ExportConference& c) { return c.number == key.conference; });
+        if (exported == conferences.end()) return !run.options.conferences.empty();
+        std::size_t kept =
+            results[static_cast<std::size_t>(exported - conferences.begin())].keptCount;
+        switch (key.kind) {
+        case ConferenceFileKey::Kind::listPage: return key.page <= pageCountOf(kept);
+        case ConferenceFileKey::Kind::feed: return true;
+        case ConferenceFileKey::Kind::folder: return kept > 0;
+        }
+        return true;
+    });
 }
 
 } // namespace
@@ -289,10 +687,20 @@ std::vector<IndexRow> exportConferences(const ExportRun& run, const ExportDirect
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
     ExportDirectory site = prepareDirectory(run.options.destination);
-    std::vector<IndexRow> rows = exportConferences(run, site, conferences, summary, progress);
+    SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl)};
+    std::vector<ConferenceResult> results =
+        exportConferences(run, settings, site, conferences, summary, progress);
+    writeBoardFeed(run, settings, site, conferences, results);
+    if (run.options.update) removeGoneFiles(run, site, conferences, results);
+    std::vector<IndexRow> rows;
+    rows.reserve(results.size());
+    for (ConferenceResult& result : results)
+        rows.push_back(std::move(result.row));
     ExportOutput index;
-    openExportOutputIn(index, site, "index.html");
-    appendPageStart(index.bytes, "Conferences");
+    openExportOutputIn(index, site, siteIndexName, run.options.update);
+    appendPageStart(index.bytes, {"Conferences", settings.lang, boardFeedName, "All conferences"});
+    appendNavigation(index.bytes, {{"Feed", boardFeedName}});
+    appendMainStart(index.bytes, "Conferences");
     appendIndexTable(index.bytes, rows);
     appendPageEnd(index.bytes);
     finishExportOutput(index);

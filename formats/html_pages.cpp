@@ -10,17 +10,22 @@
 
 namespace {
 
-// The DOS colours the pages use, as the terminal shows them.
+// The DOS colours the pages use, as the terminal shows them. What is wider than the window (the
+// header box's 80 columns, a long line of text, a table) scrolls inside its own box, and a
+// heading or a line of links wraps anywhere, so no page is wider than the window it is read in.
 constexpr const char* styleSheet =
     "body{background:#000;color:#aaa;font-family:\"DejaVu Sans Mono\",\"Liberation Mono\","
     "monospace;margin:1em}"
-    "pre{font-family:inherit;margin:0}"
+    "pre{font-family:inherit;margin:0;overflow-x:auto}"
     "a{color:inherit}"
+    "h1{color:#fff;font-size:1em;font-weight:normal;margin:1em 0;overflow-wrap:anywhere}"
+    "h2{color:#ff5;font-size:1em;margin:1em 0 0}"
+    ".wide{overflow-x:auto}"
     "table{border-collapse:collapse}"
     "th{color:#ff5;text-align:left}"
     "td,th{padding:0 1ch;white-space:pre;vertical-align:top}"
     "td.n,th.n{text-align:right}"
-    "nav{margin:1em 0}"
+    "nav{margin:1em 0;overflow-wrap:anywhere}"
     ".c1{color:#00a}.c7{color:#aaa}.c11{color:#5ff}.c14{color:#ff5}.c15{color:#fff}";
 
 const ByteMap& htmlMap() {
@@ -34,19 +39,6 @@ const ByteMap& htmlMap() {
         return m;
     }();
     return map;
-}
-
-void appendLink(std::string& out, const Link& link, const char* cssClass = nullptr) {
-    std::string classAttribute = cssClass ? std::string(" class=\"") + cssClass + "\"" : "";
-    if (link.href.empty()) {
-        if (cssClass) out += "<span" + classAttribute + ">";
-        appendHtmlText(out, link.text);
-        if (cssClass) out += "</span>";
-        return;
-    }
-    out += "<a" + classAttribute + " href=\"" + link.href + "\">";
-    appendHtmlText(out, link.text);
-    out += "</a>";
 }
 
 // The header box as the reader's cells: 80 columns of a code, a colour and a link each, in the
@@ -106,9 +98,7 @@ Box drawBox(const MessagePage& page) {
     put(box, rowOf(Value::from), valueColumn, fieldValue(header.fromName), valueColour);
     put(box, rowOf(Value::to), valueColumn, fieldValue(header.toName), valueColour);
     put(box, rowOf(Value::subject), valueColumn, fieldValue(header.subject), valueColour);
-    put(box, rowOf(Value::number), valueColumn,
-        numberText(std::to_string(header.messageNumber), page.record, page.recordCount),
-        valueColour);
+    put(box, rowOf(Value::number), valueColumn, std::to_string(header.messageNumber), valueColour);
     std::string_view privacy = (header.statusFlags & isPrivateFlag) ? privateText : publicText;
     int statusRow = rowOf(Value::status);
     put(box, statusRow, valueColumn, privacy, valueColour);
@@ -168,16 +158,45 @@ void appendHtmlText(std::string& out, std::string_view bytes) {
     appendMapped(out, bytes, htmlMap());
 }
 
-void appendPageStart(std::string& out, std::string_view title) {
-    out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    appendHtmlText(out, title);
-    out += "</title>\n<style>";
+void appendLink(std::string& out, const Link& link, const char* cssClass) {
+    std::string classAttribute = cssClass ? std::string(" class=\"") + cssClass + "\"" : "";
+    if (link.href.empty()) {
+        if (cssClass) out += "<span" + classAttribute + ">";
+        appendHtmlText(out, link.text);
+        if (cssClass) out += "</span>";
+        return;
+    }
+    out += "<a" + classAttribute + " href=\"" + link.href + "\">";
+    appendHtmlText(out, link.text);
+    out += "</a>";
+}
+
+void appendPageStart(std::string& out, const PageHead& head) {
+    out += "<!DOCTYPE html>\n<html lang=\"";
+    out += head.lang;
+    out += "\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta name=\"color-scheme\" content=\"dark\">\n<title>";
+    appendHtmlText(out, head.title);
+    out += "</title>\n";
+    if (!head.feedHref.empty()) {
+        out += "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"";
+        appendHtmlText(out, head.feedTitle);
+        out += "\" href=\"" + head.feedHref + "\">\n";
+    }
+    out += "<style>";
     out += styleSheet;
     out += "</style>\n</head>\n<body>\n";
 }
 
+void appendMainStart(std::string& out, std::string_view heading) {
+    out += "<main>\n<h1>";
+    appendHtmlText(out, heading);
+    out += "</h1>\n";
+}
+
 void appendPageEnd(std::string& out) {
-    out += "</body>\n</html>\n";
+    out += "</main>\n</body>\n</html>\n";
 }
 
 void appendNavigation(std::string& out, const std::vector<Link>& links) {
@@ -199,11 +218,30 @@ void appendLinkList(std::string& out, std::string_view label, const std::vector<
     out += "</nav>\n";
 }
 
+void appendTableStart(std::string& out, const std::vector<std::string_view>& columns,
+                      const std::vector<bool>& numeric) {
+    out += "<div class=\"wide\">\n<table>\n<thead><tr>";
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        out += numeric[at] ? "<th scope=\"col\" class=\"n\">" : "<th scope=\"col\">";
+        appendHtmlText(out, columns[at]);
+        out += "</th>";
+    }
+    out += "</tr></thead>\n";
+}
+
+void appendTableEnd(std::string& out) {
+    out += "</table>\n</div>\n";
+}
+
 void appendIndexTable(std::string& out, const std::vector<IndexRow>& rows) {
     bool searched = !rows.empty() && rows.front().foundCount >= 0;
-    out += "<table>\n<tr><th class=\"n\">Area</th><th>Area Name</th><th class=\"n\">Msgs</th>"
-           "<th class=\"n\">High</th>";
-    out += searched ? "<th class=\"n\">Found</th></tr>\n" : "</tr>\n";
+    std::vector<std::string_view> columns = {"Area", "Area Name", "Msgs", "High"};
+    std::vector<bool> numeric = {true, false, true, true};
+    if (searched) {
+        columns.emplace_back("Found");
+        numeric.push_back(true);
+    }
+    appendTableStart(out, columns, numeric);
     for (const IndexRow& row : rows) {
         out += "<tr class=\"c11\"><td class=\"n\">" + std::to_string(row.number) + "</td><td>";
         appendLink(out, {row.name, row.href});
@@ -212,12 +250,12 @@ void appendIndexTable(std::string& out, const std::vector<IndexRow>& rows) {
         if (searched) out += "<td class=\"n\">" + std::to_string(row.foundCount) + "</td>";
         out += "</tr>\n";
     }
-    out += "</table>\n";
+    appendTableEnd(out);
 }
 
 void appendListTableStart(std::string& out) {
-    out += "<table>\n<tr><th class=\"n\">Number</th><th>From</th><th>To</th><th>Subject</th>"
-           "<th>Date</th></tr>\n";
+    appendTableStart(out, {"Number", "From", "To", "Subject", "Date"},
+                     {true, false, false, false, false});
 }
 
 void appendListRow(std::string& out, const MessageHeader& header, const std::string& href) {
@@ -232,10 +270,6 @@ void appendListRow(std::string& out, const MessageHeader& header, const std::str
     out += "</td><td>";
     appendHtmlText(out, header.dateStamp);
     out += "</td></tr>\n";
-}
-
-void appendListTableEnd(std::string& out) {
-    out += "</table>\n";
 }
 
 void appendHeaderBox(std::string& out, const MessagePage& page) {

@@ -239,7 +239,7 @@ TEST(ExportHostileContent, PagesKeepTheirMarkupAndShowEveryByte) {
     std::vector<HostileCase> cases = hostileCases();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        std::string page = dir.read("site/conference-1/message-" + std::to_string(i + 1) + ".html");
+        std::string page = dir.read("site/conference-1/" + std::to_string(i + 1) + ".html");
         EXPECT_EQ(pageText(page), pageLines(cases[i].message.text));
         // No markup but the page's own: a script, a link elsewhere, a tag of the base's.
         EXPECT_EQ(page.find("<script"), std::string::npos);
@@ -257,7 +257,8 @@ TEST(ExportHostileContent, PagesKeepTheirMarkupAndShowEveryByte) {
     }
     std::string files;
     for (const auto& entry : fs::recursive_directory_iterator(dir.path / "site"))
-        if (entry.is_regular_file()) files += e2e::shellQuote(entry.path().string()) + " ";
+        if (entry.is_regular_file() && entry.path().extension() == ".html")
+            files += e2e::shellQuote(entry.path().string()) + " ";
     // tidy: status 0 is neither a warning nor an error, on every page.
     EXPECT_EQ(
         runShell("tidy -q -e " + files + " 2>" + e2e::shellQuote((dir.path / "tidy").string())), 0)
@@ -322,17 +323,218 @@ TEST(ExportClients, ChromiumLoadsTheIndexAConferenceAndAMessage) {
     EXPECT_NE(index.find("<td class=\"n\">10</td>"), std::string::npos); // the message count
 
     std::string list = dumpDom(dir.path / "profile", site / "conference-1.html");
-    EXPECT_NE(list.find("href=\"conference-1/message-2.html\""), std::string::npos) << list;
+    EXPECT_NE(list.find("href=\"conference-1/2.html\""), std::string::npos) << list;
     EXPECT_NE(list.find("&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
 
-    std::string message = dumpDom(dir.path / "profile", site / "conference-1/message-2.html");
+    std::string message = dumpDom(dir.path / "profile", site / "conference-1/2.html");
     EXPECT_NE(message.find("&lt;/pre&gt;&lt;script&gt;alert('x')&lt;/script&gt;"),
               std::string::npos)
         << message;
     EXPECT_EQ(message.find("<script"), std::string::npos);
-    EXPECT_NE(message.find("href=\"message-3.html\">Next</a>"), std::string::npos);
-    EXPECT_NE(message.find("href=\"message-1.html\">Previous</a>"), std::string::npos);
+    EXPECT_NE(message.find("href=\"3.html\">Next</a>"), std::string::npos);
+    EXPECT_NE(message.find("href=\"1.html\">Previous</a>"), std::string::npos);
     EXPECT_NE(message.find("href=\"../index.html\""), std::string::npos);
+}
+
+// Debian's feedparser reads what a feed reader would make of a feed: whether it is well-formed
+// Atom (its "bozo" flag), and each entry's id, link, title, author and date.
+json parsedFeed(const fs::path& feed) {
+    static const char* const script =
+        "import json, sys, feedparser\n"
+        "d = feedparser.parse(sys.argv[1])\n"
+        "print(json.dumps({'bozo': bool(d.bozo), 'error': str(d.get('bozo_exception', '')),\n"
+        "  'version': d.version, 'id': d.feed.get('id'), 'updated': d.feed.get('updated'),\n"
+        "  'entries': [{'id': e.id, 'link': e.link, 'title': e.title, 'author': e.author,\n"
+        "    'updated': list(e.updated_parsed)[:6]} for e in d.entries]}))\n";
+    e2e::CommandResult result = e2e::runCommand("/usr/bin/python3 -c " + e2e::shellQuote(script) +
+                                                " " + e2e::shellQuote(feed.string()));
+    return json::parse(result.output.empty() ? std::string("null") : result.output);
+}
+
+TEST(ExportClients, FeedparserReadsEveryFeedWithoutAFault) {
+    BoardDir dir("feedparser");
+    BaseSpec base = hostileBase();
+    base.conferences[1].messages = {MessageSpec{5, "Otis", "All", "Late", "06-30-95 23:59"}};
+    exportInto(dir, base, "html site");
+    std::vector<HostileCase> cases = hostileCases();
+    json feed = parsedFeed(dir.path / "site/conference-1.atom");
+    ASSERT_TRUE(feed.is_object()) << "feedparser gave nothing";
+    EXPECT_FALSE(feed["bozo"]) << feed["error"];
+    EXPECT_EQ(feed["version"], "atom10");
+    EXPECT_EQ(feed["id"], "tag:ondrel.invalid,2026:c1");
+    ASSERT_EQ(feed["entries"].size(), cases.size());
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        const MessageSpec& stored = cases[cases.size() - 1 - at].message; // newest first
+        const json& entry = feed["entries"][at];
+        SCOPED_TRACE(entry.dump());
+        std::string stem = std::to_string(stored.number);
+        EXPECT_EQ(entry["id"], "tag:ondrel.invalid,2026:c1/" + stem);
+        EXPECT_TRUE(fs::exists(dir.path / "site/conference-1" / (stem + ".html")));
+        EXPECT_NE(entry["link"].get<std::string>().find("conference-1/" + stem + ".html"),
+                  std::string::npos);
+        EXPECT_EQ(entry["title"], glyphs(std::string(stored.subject.c_str()).substr(0, 61)));
+        EXPECT_EQ(entry["author"], glyphs(std::string(stored.from.c_str()).substr(0, 61)));
+        bool dated = stored.number != 9;
+        EXPECT_EQ(entry["updated"],
+                  dated ? json({2026, 12, 22, 14, 30, 0}) : json({1980, 1, 1, 0, 0, 0}));
+    }
+
+    exportInto(dir, base, "html addressed --site-url https://bbs.example.org/archive");
+    json board = parsedFeed(dir.path / "addressed/index.atom");
+    ASSERT_TRUE(board.is_object());
+    EXPECT_FALSE(board["bozo"]) << board["error"];
+    EXPECT_EQ(board["id"], "tag:ondrel.invalid,2026:bbs.example.org/archive/board");
+    EXPECT_EQ(board["updated"], "2026-12-22T14:30:00-00:00");
+    ASSERT_EQ(board["entries"].size(), cases.size() + 1);
+    // By date, newest first; of one date, by conference and the newest record first; a stamp that
+    // names no date last.
+    const json& entries = board["entries"];
+    EXPECT_EQ(entries[0]["link"], "https://bbs.example.org/archive/conference-1/10.html");
+    EXPECT_EQ(entries[cases.size() - 1]["link"],
+              "https://bbs.example.org/archive/conference-2/5.html");
+    EXPECT_EQ(entries.back()["link"], "https://bbs.example.org/archive/conference-1/9.html");
+    json second = parsedFeed(dir.path / "addressed/conference-2.atom");
+    ASSERT_TRUE(second.is_object());
+    EXPECT_FALSE(second["bozo"]) << second["error"];
+    EXPECT_EQ(second["entries"][0]["updated"], json({1995, 6, 30, 23, 59, 0}));
+}
+
+// A page of the test's own that loads site pages into frames of the given widths, same-origin
+// from the files, and writes what it measured of each into its DOM as JSON: the page's scroll
+// width beside its width, the boxes that scroll sideways in place, anything cut off. The site
+// itself carries no script; this one stays in the test's directory.
+std::string measuringHarness(const std::vector<std::string>& pages,
+                             const std::vector<int>& widths) {
+    std::string list;
+    for (const std::string& page : pages)
+        list += (list.empty() ? "'" : ",'") + page + "'";
+    std::string widthList;
+    for (int width : widths)
+        widthList += (widthList.empty() ? "" : ",") + std::to_string(width);
+    return "<!DOCTYPE html><html><body><pre id=\"result\">pending</pre><script>\n"
+           "const pages = [" +
+           list + "], widths = [" + widthList +
+           "], results = [];\n"
+           "let pending = pages.length * widths.length;\n"
+           "for (const page of pages) for (const width of widths) {\n"
+           "  const frame = document.createElement('iframe');\n"
+           "  frame.style = 'width:' + width + 'px;height:700px;border:0';\n"
+           "  frame.onload = () => {\n"
+           "    const d = frame.contentDocument, w = frame.contentWindow, root = "
+           "d.documentElement;\n"
+           "    const r = {page, width, scrollWidth: root.scrollWidth, clientWidth: "
+           "root.clientWidth,\n"
+           "               scrolling: [], cut: [], outside: []};\n"
+           "    for (const e of d.body.querySelectorAll('*')) {\n"
+           "      const x = w.getComputedStyle(e).overflowX, rect = e.getBoundingClientRect();\n"
+           "      if (e.scrollWidth > e.clientWidth + 1 && x === 'auto') "
+           "r.scrolling.push(e.tagName);\n"
+           "      if (e.scrollWidth > e.clientWidth + 1 && (x === 'hidden' || x === 'clip'))\n"
+           "        r.cut.push(e.tagName);\n"
+           "      if (x === 'auto' && rect.right > root.clientWidth + 1) "
+           "r.outside.push(e.tagName);\n"
+           "    }\n"
+           "    results.push(r);\n"
+           "    if (--pending === 0) document.getElementById('result').textContent =\n"
+           "      JSON.stringify(results);\n"
+           "  };\n"
+           "  frame.src = page;\n"
+           "  document.body.appendChild(frame);\n"
+           "}\n</script></body></html>\n";
+}
+
+json measuredInChromium(const fs::path& profile, const fs::path& harness) {
+    std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+    std::string command = "chromium --headless --disable-gpu --disable-quic --no-first-run "
+                          "--disable-background-networking --disable-component-update "
+                          "--disable-sync --allow-file-access-from-files "
+                          "--virtual-time-budget=10000 --user-data-dir=" +
+                          e2e::shellQuote(profile.string()) + sandbox + " --dump-dom " +
+                          e2e::shellQuote("file://" + harness.string()) + " 2>/dev/null";
+    std::string dom = e2e::runCommand(command).output;
+    std::size_t start = dom.find("<pre id=\"result\">");
+    if (start == std::string::npos) return json();
+    start += 17;
+    // A text node as the DOM is written out: only &, < and > are entities.
+    std::string text;
+    std::string_view rest = std::string_view(dom).substr(start, dom.find("</pre>", start) - start);
+    const std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}};
+    for (std::size_t at = 0; at < rest.size(); ++at) {
+        bool entity = false;
+        for (auto [name, character] : entities) {
+            if (rest.substr(at, name.size()) != name) continue;
+            text += character;
+            at += name.size() - 1;
+            entity = true;
+            break;
+        }
+        if (!entity) text += rest[at];
+    }
+    return text.starts_with("[") ? json::parse(text) : json();
+}
+
+// At a desktop's width and a phone's, no page is wider than its window: the header box, long
+// lines and wide tables scroll sideways in their own boxes (at 400 px the box's 80 columns do),
+// nothing is cut off, and every scrolling box lies inside the window.
+TEST(ExportClients, ChromiumShowsNoPageWiderThanItsWindowAtADesktopsWidthOrAPhones) {
+    BoardDir dir("widths");
+    BaseSpec base = hostileBase();
+    ConferenceSpec wide{std::string(40, 'W')};
+    for (int number = 1; number <= 14; ++number) {
+        MessageSpec m{number,
+                      std::string(61, 'F'),
+                      std::string(61, 'T'),
+                      std::string(61, 'S'),
+                      "12-22-26 14:30",
+                      number - 1};
+        m.text = std::string(3000, 'x') + "\r" + std::string(200, '\xC4') + "\r";
+        wide.messages.push_back(m);
+    }
+    base.conferences.push_back(wide);
+    exportInto(dir, base, "html site");
+    std::vector<std::string> pages = {"site/index.html"};
+    for (const char* list : {"", "-threads", "-dates", "-senders"})
+        for (int conference : {1, 3})
+            pages.push_back("site/conference-" + std::to_string(conference) + list + ".html");
+    for (const char* message :
+         {"conference-1/4.html", "conference-1/5.html", "conference-3/14.html"})
+        pages.push_back(std::string("site/") + message);
+    std::ofstream(dir.path / "harness.html") << measuringHarness(pages, {1280, 400});
+    fs::create_directories(dir.path / "profile");
+    json results =
+        measuredInChromium(dir.path / "profile", fs::canonical(dir.path / "harness.html"));
+    ASSERT_TRUE(results.is_array()) << "the harness measured nothing";
+    ASSERT_EQ(results.size(), pages.size() * 2);
+    for (const json& page : results) {
+        SCOPED_TRACE(page.dump());
+        EXPECT_LE(page["scrollWidth"], page["clientWidth"]);
+        EXPECT_TRUE(page["cut"].empty());
+        EXPECT_TRUE(page["outside"].empty());
+        std::string name = page["page"];
+        if (page["width"] == 400 && name.find("conference-3/") != std::string::npos) {
+            // The header box and the text each scroll in their own box.
+            EXPECT_EQ(page["scrolling"], json({"PRE", "PRE"}));
+        }
+    }
+}
+
+// The Nu HTML checker, the W3C's, finds neither an error nor a warning in any kind of page, the
+// hostile board's among them. make test hands it over (VEYOMR_VNU_JAR, from the npm registry);
+// a run of the tests without it says so and skips.
+TEST(ExportClients, TheNuHtmlCheckerFindsNothingToSayOfAnyPage) {
+    const char* jar = std::getenv("VEYOMR_VNU_JAR");
+    if (jar == nullptr || *jar == '\0') GTEST_SKIP() << "VEYOMR_VNU_JAR names no Nu HTML checker";
+    ASSERT_TRUE(fs::exists(jar)) << jar;
+    BoardDir dir("nu-html-checker");
+    BaseSpec base = hostileBase();
+    base.conferences[1].messages = {MessageSpec{-5, "Otis", "All", "", "06-30-95 23:59"}};
+    exportInto(dir, base, "html site --lang de-CH");
+    e2e::CommandResult result =
+        e2e::runCommand("java -jar " + e2e::shellQuote(jar) + " --Werror --skip-non-html " +
+                        e2e::shellQuote((dir.path / "site").string()) + " 2>&1");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "");
 }
 
 // mutt opens a conference's file: the index shows each message's sender and subject in UTF-8,

@@ -110,7 +110,8 @@ inline std::string unquoteMboxrd(std::string_view body) {
 // the text holds anything else that would be markup: a '<' that starts a tag of another kind
 // than the pages' own, or an '&' that starts another entity.
 inline std::optional<std::string> htmlText(std::string_view html) {
-    static const char* const tags[] = {"span", "a", "nav", "pre", "table", "tr", "td", "th"};
+    static const char* const tags[] = {"span", "a",  "nav", "pre",  "table", "thead", "tbody",
+                                       "tr",   "td", "th",  "main", "h1",    "div"};
     static const std::pair<const char*, char> entities[] = {
         {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
     std::string text;

@@ -5,17 +5,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "board_dir.h"
 #include "export/destination.h"
 #include "export/export_run.h"
+#include "export/site_feeds.h"
 #include "export_decoding.h"
 #include "msgbase/file_error.h"
 #include "opendir_probe.h"
+#include "special_files.h"
 #include "tools/base_builder.h"
 
 namespace {
@@ -246,13 +251,20 @@ std::string page(const fs::path& site, const std::string& name) {
     return readFileBytes(site / name);
 }
 
+// Every link of every page leads to a page of the site, and to an anchor there when it names one.
 void expectEveryLinkLeadsToAPage(const fs::path& site) {
     for (const auto& entry : fs::recursive_directory_iterator(site)) {
         if (!entry.is_regular_file()) continue;
         std::string text = readFileBytes(entry.path());
-        for (const std::string& href : linksOf(text))
-            EXPECT_TRUE(fs::exists(entry.path().parent_path() / href))
+        for (const std::string& href : linksOf(text)) {
+            std::string name = href.substr(0, href.find('#'));
+            fs::path target = entry.path().parent_path() / name;
+            EXPECT_TRUE(fs::exists(target)) << entry.path() << " links to " << href;
+            if (name.size() == href.size()) continue;
+            std::string anchor = "id=\"" + href.substr(name.size() + 1) + "\"";
+            EXPECT_NE(readFileBytes(target).find(anchor), std::string::npos)
                 << entry.path() << " links to " << href;
+        }
     }
 }
 
@@ -277,33 +289,352 @@ TEST(ExportRun, HtmlLinksMessagesToTheirRepliesNeighboursAndLists) {
     EXPECT_TRUE(hasLink(index, "conference-1.html", "Threads"));
 
     std::string list = page(site, "conference-1.html");
-    EXPECT_TRUE(hasLink(list, "conference-1/message-3.html", "2"));
-    EXPECT_TRUE(hasLink(list, "conference-1/message-3.html", "Subject 2"));
+    EXPECT_TRUE(hasLink(list, "conference-1/2-r3.html", "2"));
+    EXPECT_TRUE(hasLink(list, "conference-1/2-r3.html", "Subject 2"));
     EXPECT_TRUE(hasLink(list, "index.html", "Conferences"));
 
-    std::string first = page(site, "conference-1/message-1.html");
+    std::string first = page(site, "conference-1/1.html");
     EXPECT_FALSE(first.find(">Previous<") != std::string::npos);
-    EXPECT_TRUE(hasLink(first, "message-2.html", "Next"));
+    EXPECT_TRUE(hasLink(first, "2.html", "Next"));
     // The messages numbered 2 both answer 1; 3 answers the first of them.
-    EXPECT_NE(
-        first.find("Replies: <a href=\"message-2.html\">2</a> <a href=\"message-3.html\">2</a>"),
-        std::string::npos);
-    std::string second = page(site, "conference-1/message-2.html");
-    EXPECT_TRUE(hasLink(second, "message-1.html", "In reply to 1"));
-    EXPECT_TRUE(hasLink(second, "message-4.html", "3"));
+    EXPECT_NE(first.find("Replies: <a href=\"2.html\">2</a> <a href=\"2-r3.html\">2</a>"),
+              std::string::npos);
+    std::string second = page(site, "conference-1/2.html");
+    EXPECT_TRUE(hasLink(second, "1.html", "In reply to 1"));
+    EXPECT_TRUE(hasLink(second, "3.html", "3"));
     EXPECT_TRUE(hasLink(second, "../conference-1.html", "1 Threads"));
     // A reply to a number that is nowhere, or to itself, shows the number without a link.
-    for (const char* name : {"conference-1/message-5.html", "conference-1/message-6.html"}) {
+    for (const char* name : {"conference-1/4.html", "conference-1/5.html"}) {
         std::string text = page(site, name);
         EXPECT_EQ(text.find("In reply to"), std::string::npos) << name;
         EXPECT_EQ(text.find("Replies:"), std::string::npos) << name;
         EXPECT_NE(text.find("Reply To </span><span class=\"c14\">"), std::string::npos) << name;
     }
-    std::string last = page(site, "conference-1/message-8.html");
+    std::string last = page(site, "conference-1/7.html");
     EXPECT_EQ(last.find(">Next<"), std::string::npos);
-    EXPECT_TRUE(hasLink(last, "message-7.html", "In reply to 6"));
+    EXPECT_TRUE(hasLink(last, "6.html", "In reply to 6"));
 
     expectEveryLinkLeadsToAPage(site);
+}
+
+// The order of the anchors of a thread index, and the branches drawn before each subject.
+std::vector<std::string> threadRows(const std::string& index) {
+    std::vector<std::string> rows;
+    std::regex row("<tr class=\"c11\" id=\"m([^\"]*)\">.*?</td><td>([^<]*)<a ");
+    for (auto at = std::sregex_iterator(index.begin(), index.end(), row);
+         at != std::sregex_iterator(); ++at)
+        rows.push_back((*at)[2].str() + (*at)[1].str());
+    return rows;
+}
+
+// Each message links to the one before and after it in its thread, as the thread index draws it,
+// and to its row there; replies hang under the first message of the number they name, a loop's
+// first record starts its thread, and a number no message carries starts one too.
+TEST(ExportRun, HtmlMessagesLinkAlongTheirThreads) {
+    BoardDir board("html-threads");
+    const fs::path site = exportBase(board, threadedBase(), ExportFormat::html, "site").out;
+    EXPECT_EQ(threadRows(page(site, "conference-1-threads.html")),
+              (std::vector<std::string>{"1", "\u251C\u25002", "\u2502 \u2514\u25003",
+                                        "\u2514\u25002-r3", "4", "5", "6", "\u2514\u25007"}));
+    struct Expected {
+        const char* page;
+        const char* previous; // empty: none
+        const char* next;
+    };
+    const Expected expected[] = {
+        {"1", "", "2"}, {"2", "1", "3"}, {"3", "2", "2-r3"}, {"2-r3", "3", ""},
+        {"4", "", ""},  {"5", "", ""},   {"6", "", "7"},     {"7", "6", ""},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.page);
+        std::string shown = page(site, std::string("conference-1/") + e.page + ".html");
+        EXPECT_EQ(hasLink(shown, e.previous + std::string(".html"), "Previous in thread"),
+                  *e.previous != 0);
+        EXPECT_EQ(hasLink(shown, e.next + std::string(".html"), "Next in thread"), *e.next != 0);
+        EXPECT_TRUE(
+            hasLink(shown, "../conference-1-threads.html#m" + std::string(e.page), "Thread"));
+    }
+    expectEveryLinkLeadsToAPage(site);
+}
+
+// The lists by date and by sender beside the list by record, linked from each other.
+TEST(ExportRun, HtmlListsAConferenceByDateAndBySender) {
+    BoardDir board("html-dates-and-senders");
+    BaseSpec base;
+    base.conferences.push_back(
+        conferenceOf("Lists", {message(1), message(2), message(3), message(4)}));
+    std::vector<MessageSpec>& messages = base.conferences[0].messages;
+    const char* const dates[] = {"03-01-95 10:00", "no date", "01-01-95 10:00", "02-01-95 10:00"};
+    const char* const senders[] = {"Otis", "dana", "DANA", "Ann"};
+    for (std::size_t at = 0; at < messages.size(); ++at) {
+        messages[at].date = dates[at];
+        messages[at].from = senders[at];
+    }
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+    auto order = [](const std::string& list) {
+        std::vector<std::string> links;
+        for (const std::string& href : linksOf(list))
+            if (href.starts_with("conference-1/") &&
+                (links.empty() || links.back() != href.substr(13)))
+                links.push_back(href.substr(13));
+        return links;
+    };
+    std::string byDate = page(site, "conference-1-dates.html");
+    EXPECT_EQ(order(byDate), (std::vector<std::string>{"3.html", "4.html", "1.html", "2.html"}));
+    std::string bySender = page(site, "conference-1-senders.html");
+    EXPECT_EQ(order(bySender), (std::vector<std::string>{"4.html", "2.html", "3.html", "1.html"}));
+    // One group for dana and DANA, named as its first message spells it.
+    EXPECT_NE(bySender.find(">dana (2 messages)</th>"), std::string::npos) << bySender;
+    EXPECT_NE(bySender.find(">Ann (1 message)</th>"), std::string::npos);
+    EXPECT_EQ(bySender.find("DANA ("), std::string::npos);
+    for (const char* name : {"conference-1.html", "conference-1-threads.html",
+                             "conference-1-dates.html", "conference-1-senders.html"}) {
+        std::string list = page(site, name);
+        for (const char* other : {"conference-1.html", "conference-1-threads.html",
+                                  "conference-1-dates.html", "conference-1-senders.html"})
+            EXPECT_EQ(list.find("href=\"" + std::string(other) + "\"") != std::string::npos,
+                      std::string(other) != name)
+                << name << " links to " << other;
+    }
+    expectEveryLinkLeadsToAPage(site);
+}
+
+// A board packed since the last export (a message purged, the records after it renumbered)
+// keeps the names of its pages, and the pages of the messages it did not touch are the same to
+// the byte: only the neighbours of the message gone change.
+TEST(ExportRun, HtmlPagesKeepTheirNamesWhenTheBoardIsPacked) {
+    BoardDir board("html-packed");
+    BaseSpec base;
+    base.conferences.push_back(conferenceOf(
+        "Packed", {message(1), message(2), message(3, 2), message(4, 1), message(5, 4)}));
+    const fs::path before = exportBase(board, base, ExportFormat::html, "before").out;
+    base.conferences[0].messages.erase(base.conferences[0].messages.begin() + 1);
+    const fs::path after = exportBase(board, base, ExportFormat::html, "after").out;
+    EXPECT_FALSE(fs::exists(after / "conference-1/2.html"));
+    for (const char* name : {"4.html", "5.html"})
+        EXPECT_EQ(page(after, std::string("conference-1/") + name),
+                  page(before, std::string("conference-1/") + name))
+            << name;
+    std::string third = page(after, "conference-1/3.html");
+    EXPECT_TRUE(hasLink(third, "1.html", "Previous"));
+    EXPECT_EQ(third.find("In reply to"), std::string::npos);
+    EXPECT_TRUE(hasLink(page(after, "conference-1/1.html"), "3.html", "Next"));
+}
+
+// An element's text, the first after `from`.
+std::string elementText(const std::string& xml, const std::string& name, std::size_t from = 0) {
+    std::size_t start = xml.find("<" + name + ">", from);
+    if (start == std::string::npos) start = xml.find("<" + name + " ", from);
+    if (start == std::string::npos) return "(none)";
+    start = xml.find('>', start) + 1;
+    return xml.substr(start, xml.find("</" + name + ">", start) - start);
+}
+
+std::vector<std::string> feedEntries(const std::string& feed) {
+    std::vector<std::string> entries;
+    for (std::size_t at = feed.find("<entry>"); at != std::string::npos;
+         at = feed.find("<entry>", at + 1))
+        entries.push_back(feed.substr(at, feed.find("</entry>", at) - at));
+    return entries;
+}
+
+// A feed a conference of its newest 50 messages by record, newest first, and one of the board's
+// newest by date; ids from the message's identity, dates from the stamps, links to the pages.
+TEST(ExportRun, HtmlFeedsHoldTheNewestMessagesWithIdsThatStay) {
+    BoardDir board("html-feeds");
+    std::vector<MessageSpec> many;
+    for (int number = 1; number <= 60; ++number) {
+        many.push_back(message(number));
+        many.back().date = "01-" + std::string(number % 28 < 9 ? "0" : "") +
+                           std::to_string(number % 28 + 1) + "-95 10:00";
+    }
+    many[59].date = "no date";
+    many[58].number = 1; // a number the first record carries too
+    many[57].text = std::string(feedTextLimit + 10, 'x') + "\r";
+    MessageSpec early = message(3);
+    early.date = "02-01-95 10:00";
+    MessageSpec late = message(7);
+    late.date = "06-01-95 10:00";
+    BaseSpec base;
+    base.conferences = {conferenceOf("Many", many), conferenceOf("Late", {early, late})};
+    Exported result = exportBase(board, base, ExportFormat::html, "site");
+    std::string feed = page(result.out, "conference-1.atom");
+    std::vector<std::string> entries = feedEntries(feed);
+    ASSERT_EQ(entries.size(), 50u);
+    EXPECT_EQ(elementText(feed, "id"), "tag:ondrel.invalid,2026:c1");
+    EXPECT_EQ(elementText(entries[0], "id"), "tag:ondrel.invalid,2026:c1/60");
+    EXPECT_EQ(elementText(entries[0], "updated"), "1980-01-01T00:00:00-00:00");
+    EXPECT_EQ(elementText(entries[1], "id"), "tag:ondrel.invalid,2026:c1/1-r59");
+    EXPECT_NE(entries[1].find("href=\"conference-1/1-r59.html\""), std::string::npos);
+    EXPECT_EQ(elementText(entries[49], "id"), "tag:ondrel.invalid,2026:c1/11");
+    EXPECT_EQ(elementText(entries[49], "updated"), "1995-01-12T10:00:00-00:00");
+    EXPECT_EQ(elementText(entries[2], "title"), "Subject 58");
+    EXPECT_EQ(elementText(entries[2], "name"), "Writer 58");
+    EXPECT_NE(entries[2].find("(continued on the message"), std::string::npos);
+    EXPECT_LT(entries[2].size(), static_cast<std::size_t>(feedTextLimit + 1000));
+    // The newest of its entries' dates: 01-28-95 is record 27's and 55's.
+    EXPECT_EQ(elementText(feed, "updated"), "1995-01-28T10:00:00-00:00");
+
+    std::string boardFeed = page(result.out, "index.atom");
+    std::vector<std::string> newest = feedEntries(boardFeed);
+    ASSERT_EQ(newest.size(), 50u);
+    EXPECT_EQ(elementText(newest[0], "id"), "tag:ondrel.invalid,2026:c2/7");
+    EXPECT_NE(newest[0].find("<category term=\"Late\"/>"), std::string::npos);
+    EXPECT_EQ(elementText(boardFeed, "updated"), "1995-06-01T10:00:00-00:00");
+    // A stamp that names no date is the oldest: its entry is the board's last to go in.
+    EXPECT_EQ(boardFeed.find("c1/60<"), std::string::npos);
+    for (const char* page :
+         {"conference-1.html", "conference-1-threads.html", "conference-1/5.html"})
+        EXPECT_NE(readFileBytes(result.out / page).find("type=\"application/atom+xml\""),
+                  std::string::npos)
+            << page;
+    expectEveryLinkLeadsToAPage(result.out);
+}
+
+TEST(ExportRun, HtmlFeedsOfASiteWithAnAddressLinkAbsolutelyAndNameTheBoardInTheirIds) {
+    BoardDir board("html-feeds-with-an-address");
+    BaseSpec base;
+    base.conferences = {conferenceOf("One", {message(1), message(-5)})};
+    writeBase(base, board.path / "base");
+    ExportRun run;
+    run.options.format = ExportFormat::html;
+    run.options.destination = (board.path / "site").string();
+    run.options.siteUrl = "https://bbs.example.org/old\"&<boards>";
+    run.messageBaseDir = (board.path / "base").string() + "/";
+    Progress progress;
+    runExport(run, progress);
+    std::string feed = page(board.path / "site", "conference-1.atom");
+    EXPECT_EQ(elementText(feed, "id"),
+              "tag:ondrel.invalid,2026:bbs.example.org/old%22&amp;%3Cboards%3E/c1");
+    EXPECT_NE(
+        feed.find(
+            "<link rel=\"self\" type=\"application/atom+xml\" "
+            "href=\"https://bbs.example.org/old&quot;&amp;&lt;boards&gt;/conference-1.atom\"/>"),
+        std::string::npos)
+        << feed;
+    EXPECT_NE(feed.find("href=\"https://bbs.example.org/old&quot;&amp;&lt;boards&gt;/conference-1/"
+                        "minus-5.html\""),
+              std::string::npos);
+    EXPECT_EQ(elementText(feedEntries(feed)[0], "id"),
+              "tag:ondrel.invalid,2026:bbs.example.org/old%22&amp;%3Cboards%3E/c1/minus-5");
+}
+
+// The regular files below a directory, by their path in it, with their bytes.
+std::map<std::string, std::string> filesIn(const fs::path& directory) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(directory))
+        if (!entry.is_symlink() && entry.is_regular_file())
+            files[fs::relative(entry.path(), directory).string()] = readFileBytes(entry.path());
+    return files;
+}
+
+// Every regular file's modification time set well in the past, so a rewrite shows.
+void ageFiles(const fs::path& directory) {
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+}
+
+bool isAged(const fs::path& file) {
+    struct stat status {};
+    return ::lstat(file.c_str(), &status) == 0 && status.st_mtim.tv_sec == 1000000000;
+}
+
+ExportSummary updateSite(const BoardDir& board, const BaseSpec& base, const std::string& site,
+                         std::vector<int> conferences = {}) {
+    writeBase(base, board.path / "base");
+    ExportRun run;
+    run.options.format = ExportFormat::html;
+    run.options.destination = (board.path / site).string();
+    run.options.update = true;
+    run.options.conferences = std::move(conferences);
+    run.messageBaseDir = (board.path / "base").string() + "/";
+    Progress progress;
+    return runExport(run, progress);
+}
+
+// An update leaves the site as a fresh export of the board would make it, writing only the
+// files whose bytes change (the others keep their time) and removing the pages of messages gone;
+// whatever else is in the destination stays, links and files named like the site's among them.
+TEST(ExportRun, HtmlUpdateWritesOnlyWhatChangedAndRemovesOnlyItsOwnPagesGone) {
+    BoardDir board("html-update");
+    BaseSpec base;
+    base.conferences = {
+        conferenceOf("Lounge", {message(1), message(2), message(3, 2), message(4), message(5, 1)}),
+        conferenceOf("Other", {message(1)})};
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+    // Not the site's: a file of the user's, a link and a FIFO named like pages, a folder.
+    std::ofstream(site / "conference-1/notes.txt") << "mine";
+    fs::create_symlink("../../base/M0001.TXT", site / "conference-1/99.html");
+    ASSERT_EQ(::mkfifo((site / "conference-1/98.html").c_str(), 0600), 0);
+    fs::create_directory(site / "conference-1/97.html");
+    // The site's own naming, of messages no board holds: a leftover page, a list page past its
+    // list's end, and a conference the board no longer has.
+    std::ofstream(site / "conference-1/2-r9.html") << "old";
+    std::ofstream(site / "conference-1-threads-page-7.html") << "old";
+    fs::create_directories(site / "conference-9");
+    std::ofstream(site / "conference-9/12.html") << "old";
+    std::ofstream(site / "conference-9.atom") << "old";
+
+    struct Step {
+        const char* what;
+        std::function<void(BaseSpec&)> change;
+    };
+    const Step steps[] = {
+        {"nothing changed", [](BaseSpec&) {}},
+        {"a message added",
+         [](BaseSpec& b) { b.conferences[0].messages.push_back(message(6, 4)); }},
+        {"a message purged and the board packed",
+         [](BaseSpec& b) {
+             b.conferences[0].messages.erase(b.conferences[0].messages.begin() + 1);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(base);
+        std::map<std::string, std::string> before = filesIn(site);
+        ageFiles(site);
+        updateSite(board, base, "site");
+        const fs::path fresh = exportBase(board, base, ExportFormat::html, "fresh").out;
+        std::map<std::string, std::string> expected = filesIn(fresh);
+        expected["conference-1/notes.txt"] = "mine";
+        EXPECT_EQ(filesIn(site), expected);
+        for (const auto& [name, bytes] : expected) {
+            auto earlier = before.find(name);
+            bool same = earlier != before.end() && earlier->second == bytes;
+            EXPECT_EQ(isAged(site / name), same) << name;
+        }
+        EXPECT_TRUE(fs::is_symlink(site / "conference-1/99.html"));
+        EXPECT_EQ(kindOf(site / "conference-1/98.html"), S_IFIFO);
+        EXPECT_TRUE(fs::is_directory(site / "conference-1/97.html"));
+        EXPECT_FALSE(fs::exists(site / "conference-9"));
+        fs::remove_all(fresh);
+    }
+    EXPECT_FALSE(fs::exists(site / "conference-1/2.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-1/6.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-2/1.html"));
+}
+
+// An update of chosen conferences leaves the others' pages as they are, and an export without
+// --update removes nothing, as before it.
+TEST(ExportRun, HtmlUpdateOfChosenConferencesAndAPlainExportRemoveNothingElse) {
+    BoardDir board("html-update-chosen");
+    BaseSpec base;
+    base.conferences = {conferenceOf("One", {message(1), message(2)}),
+                        conferenceOf("Two", {message(1), message(2)})};
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+    std::ofstream(site / "conference-9.html") << "old";
+    base.conferences[0].messages.pop_back();
+    base.conferences[1].messages.pop_back();
+    updateSite(board, base, "site", {1});
+    EXPECT_FALSE(fs::exists(site / "conference-1/2.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-2/2.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-9.html"));
+    exportBase(board, base, ExportFormat::html, "site");
+    EXPECT_TRUE(fs::exists(site / "conference-2/2.html"));
+    EXPECT_TRUE(fs::exists(site / "conference-9.html"));
 }
 
 TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
@@ -327,10 +658,9 @@ TEST(ExportRun, HtmlListsOfMoreThanAThousandMessagesTakeMorePages) {
     EXPECT_EQ(rows(page(site, "conference-1-page-3.html")), 1u);
     EXPECT_FALSE(fs::exists(site / "conference-1-page-4.html"));
     EXPECT_TRUE(hasLink(page(site, "conference-1.html"), "conference-1-page-3.html", "Page 3"));
-    EXPECT_TRUE(hasLink(page(site, "conference-1/message-1001.html"), "../conference-1-page-2.html",
-                        "1 Big"));
     EXPECT_TRUE(
-        hasLink(page(site, "conference-1/message-1000.html"), "../conference-1.html", "1 Big"));
+        hasLink(page(site, "conference-1/1001.html"), "../conference-1-page-2.html", "1 Big"));
+    EXPECT_TRUE(hasLink(page(site, "conference-1/1000.html"), "../conference-1.html", "1 Big"));
     EXPECT_EQ(rows(page(site, "conference-2.html")), 0u);
     EXPECT_FALSE(fs::exists(site / "conference-2"));
     EXPECT_TRUE(hasLink(page(site, "index.html"), "conference-2.html", "Empty"));
@@ -375,7 +705,7 @@ TEST(ExportRun, HtmlListOfExactlyAThousandMessagesIsOnePage) {
                       std::string::npos)
                 << name;
         }
-        std::string last = "conference-1/message-" + std::to_string(c.messages) + ".html";
+        std::string last = "conference-1/" + std::to_string(c.messages) + ".html";
         std::string lastList =
             c.pages.size() == 1 ? "../conference-1.html" : "../conference-1-page-2.html";
         EXPECT_TRUE(hasLink(page(site, last), lastList, "1 Big"));
@@ -396,7 +726,7 @@ TEST(ExportRun, HtmlFieldsEndAtTheirNul) {
     base.conferences = {conferenceOf("Lounge\0junk"s, {stored})};
     const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
 
-    std::string shown = page(site, "conference-1/message-1.html");
+    std::string shown = page(site, "conference-1/1.html");
     EXPECT_EQ(titleOf(shown), "Hi - Lounge");
     std::size_t boxStart = shown.find("<pre class=\"box\">");
     std::optional<std::string> box =
@@ -409,7 +739,7 @@ TEST(ExportRun, HtmlFieldsEndAtTheirNul) {
 
     std::string list = page(site, "conference-1.html");
     EXPECT_EQ(titleOf(list), "Lounge");
-    EXPECT_TRUE(hasLink(list, "conference-1/message-1.html", "Hi"));
+    EXPECT_TRUE(hasLink(list, "conference-1/1.html", "Hi"));
     EXPECT_NE(list.find("<td>Dana</td><td>All</td>"), std::string::npos);
     EXPECT_TRUE(hasLink(page(site, "index.html"), "conference-1.html", "Lounge"));
     for (const auto& entry : fs::recursive_directory_iterator(site)) {
@@ -426,15 +756,16 @@ TEST(ExportRun, HtmlWithASearchLinksOnlyTheMessagesKept) {
     Exported result = exportBase(board, base, ExportFormat::html, "site", {}, "kept");
     const fs::path& site = result.out;
     EXPECT_EQ(result.summary.messages, 3);
-    EXPECT_TRUE(fs::exists(site / "conference-1/message-1.html"));
-    EXPECT_FALSE(fs::exists(site / "conference-1/message-2.html"));
-    std::string first = page(site, "conference-1/message-1.html");
-    EXPECT_TRUE(hasLink(first, "message-4.html", "Next"));
+    EXPECT_TRUE(fs::exists(site / "conference-1/1.html"));
+    EXPECT_FALSE(fs::exists(site / "conference-1/2.html"));
+    std::string first = page(site, "conference-1/1.html");
+    EXPECT_TRUE(hasLink(first, "3.html", "Next"));
     EXPECT_EQ(first.find("Replies:"), std::string::npos); // 3 answers a message not kept
-    std::string fourth = page(site, "conference-1/message-4.html");
+    std::string fourth = page(site, "conference-1/3.html");
     EXPECT_EQ(fourth.find("In reply to"), std::string::npos);
-    EXPECT_TRUE(hasLink(fourth, "message-5.html", "Next"));
-    EXPECT_NE(page(site, "index.html").find("<th class=\"n\">Found</th>"), std::string::npos);
+    EXPECT_TRUE(hasLink(fourth, "4.html", "Next"));
+    EXPECT_NE(page(site, "index.html").find("<th scope=\"col\" class=\"n\">Found</th>"),
+              std::string::npos);
 }
 
 // Conferences are written side by side: each gets all its pages and the counts add up, and a
@@ -543,7 +874,7 @@ TEST(ExportDestination, ALinkWhereTheExportMakesAFolderOrAFileIsRefused) {
         {ExportFormat::html, "site", "conference-1", "../base"},
         {ExportFormat::html, "site", "conference-1", "../elsewhere"},
         {ExportFormat::html, "site", "conference-1.html", "../base/MCONF.DAT"},
-        {ExportFormat::html, "site", "conference-1/message-1.html", "../../base/M0001.TXT"},
+        {ExportFormat::html, "site", "conference-1/1.html", "../../base/M0001.TXT"},
         {ExportFormat::mbox, "mail", "M0001.mbox", "../base/M0001.TXT"},
     };
     for (const Case& c : cases) {

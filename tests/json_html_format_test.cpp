@@ -254,7 +254,7 @@ TEST(HtmlFormat, HeaderBoxIsTheReadersBox) {
     reader.read(2);
 
     MessageHeader header = readHeader(openHeaderFile(reader.board.directory(), 1), 2);
-    MessagePage page{"Sysop's Lounge", &header, 2, 2, "message-1.html"};
+    MessagePage page{"Sysop's Lounge", &header, "message-1.html"};
     std::string box;
     appendHeaderBox(box, page);
     std::vector<std::string> rows;
@@ -267,6 +267,9 @@ TEST(HtmlFormat, HeaderBoxIsTheReadersBox) {
     for (int row = 1; row <= 8; ++row) {
         SCOPED_TRACE(row);
         std::string shown = decoding::glyphs(reader.shownText(row));
+        const std::string place = " (2 of 2) ";
+        std::size_t placeColumn = row == 6 ? shown.find(place) + 1 : 0;
+        if (row == 6) shown.replace(placeColumn - 1, place.size(), std::string(place.size(), ' '));
         std::optional<std::string> text = decoding::htmlText(rows[row - 1]);
         ASSERT_TRUE(text) << rows[row - 1];
         std::string drawn = *text + std::string(80, ' ');
@@ -276,6 +279,9 @@ TEST(HtmlFormat, HeaderBoxIsTheReadersBox) {
         for (int column = 1; column <= 80; ++column) {
             const Cell& cell = reader.cell(Layer::reader, row, column);
             if (cell.ch == ' ') continue; // a blank looks the same in any colour
+            if (placeColumn != 0 && static_cast<std::size_t>(column) >= placeColumn &&
+                static_cast<std::size_t>(column) < placeColumn + place.size())
+                continue;
             ASSERT_LT(static_cast<std::size_t>(column), cells.size() + 1) << column;
             EXPECT_EQ(cells[column - 1].colour, cell.fg) << "column " << column;
         }
