@@ -396,7 +396,8 @@ void writeThreadList(const ConferenceSite& at, const RecordScan& scan, SiteWork&
         if (row % listPageRowLimit == 0) checkGoing(work);
         turnToRow(pages, row);
         int record = rows[row].record;
-        std::string branches = nextThreadBranches(drawing, rows[row].depth, rows[row].lastChild);
+        std::string branches = nextThreadBranches(
+            drawing, rows[row].depth, isLastChild(at.links.threads, static_cast<int>(row)));
         appendThreadRow(pages.output.bytes, readRecord(scan, record, block),
                         messageHref(at, record), "m" + messagePageStem(at.map, record), branches);
     }

@@ -108,17 +108,18 @@ TEST(ThreadIndex, BranchesDrawnRowByRowAreTheTreesLines) {
         ThreadDrawing drawing;
         for (std::size_t row = 0; row < tree.rows.size(); ++row) {
             const ThreadRow& shown = tree.rows[row];
+            bool lastChild = isLastChild(tree, static_cast<int>(row));
             std::string expected;
             if (shown.depth > 0) {
                 std::vector<bool> lines = linesGoingOn(tree, static_cast<int>(row));
                 int drawn = std::min(shown.depth, threadIndentLimit);
                 for (int level = 1; level < drawn; ++level)
                     expected += lines[static_cast<std::size_t>(level - 1)] ? "\u2502 " : "  ";
-                expected += shown.lastChild ? "\u2514\u2500" : "\u251C\u2500";
+                expected += lastChild ? "\u2514\u2500" : "\u251C\u2500";
                 if (shown.depth > threadIndentLimit)
                     expected += "[" + std::to_string(shown.depth) + "]";
             }
-            ASSERT_EQ(decoding::glyphs(nextThreadBranches(drawing, shown.depth, shown.lastChild)),
+            ASSERT_EQ(decoding::glyphs(nextThreadBranches(drawing, shown.depth, lastChild)),
                       expected)
                 << "round " << round << ", row " << row;
         }
