@@ -8,6 +8,7 @@
 
 const char* const exportUsage =
     "usage: veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]\n"
+    "                     [--time-zone ZONE]\n"
     "\n"
     "Writes the message base that VEYOMR.CFG names (its line 2), or the message-base directory\n"
     "DIR, in another form; the base is only read.\n"
@@ -21,6 +22,8 @@ const char* const exportUsage =
     "  --find TEXT     only messages whose sender, addressee, subject or text holds TEXT, letter\n"
     "                  case ignored; TEXT is UTF-8 of characters of code page 437\n"
     "  --base DIR      read the message-base directory DIR instead of VEYOMR.CFG's\n"
+    "  --time-zone ZONE  the zone of the board's clock (America/New_York), for the offset\n"
+    "                  of the mail formats' dates; without it they say -0000, unknown\n"
     "  --help          this text\n";
 
 namespace {
@@ -82,6 +85,9 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
         } else if (name == "--base") {
             if (options.baseDir || value->empty()) return refused();
             options.baseDir = std::string(*value);
+        } else if (name == "--time-zone") {
+            if (options.timeZone || value->empty()) return refused();
+            options.timeZone = std::string(*value);
         } else {
             return refused();
         }

@@ -1,5 +1,6 @@
 #pragma once
 // veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]
+//               [--time-zone ZONE]
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct ExportOptions {
     std::vector<int> conferences;       // ascending, each once; empty: every conference
     std::optional<std::string> find;    // code-page-437 bytes, never empty
     std::optional<std::string> baseDir; // a message-base directory given without VEYOMR.CFG
+    // The zone of the board's clock, by its IANA name.
+    std::optional<std::string> timeZone;
 };
 
 struct ExportCommandLine {

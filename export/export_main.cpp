@@ -38,6 +38,17 @@ int main(int argc, char** argv) {
     try {
         ExportRun run;
         run.options = commandLine.options;
+        // A zone the system does not know is a wrong argument, told before anything is read.
+        if (run.options.timeZone) {
+            run.timeZone = loadMailTimeZone(*run.options.timeZone);
+            if (!run.timeZone) {
+                std::string refusal = *run.options.timeZone +
+                                      ": no such time zone in the system's zone data (" +
+                                      zoneDataDirectory() + ")";
+                std::fprintf(stderr, "%s\n", errorLine(refusal, programName).c_str());
+                return 2;
+            }
+        }
         run.messageBaseDir = run.options.baseDir ? baseDirectoryPrefix(*run.options.baseDir)
                                                  : readConfig("VEYOMR.CFG").messageBaseDir;
         if (run.options.find) run.find = makeFindText(*run.options.find);

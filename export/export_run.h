@@ -8,6 +8,7 @@
 
 #include "export/board_walk.h"
 #include "export/export_command_line.h"
+#include "export/mail_time_zone.h"
 #include "export/progress.h"
 #include "find/find_text.h"
 
@@ -17,6 +18,7 @@ struct ExportRun {
     // run looks names up in.
     BoardDirectory messageBaseDir;
     std::optional<FindText> find;
+    std::optional<MailTimeZone> timeZone;
 };
 
 struct ExportSummary {

@@ -99,7 +99,7 @@ void appendMboxHeader(std::string& out, const MboxMessage& message) {
     appendPersonField(out, "From", from);
     appendPersonField(out, "To", fieldValue(header.toName));
     appendTextField(out, "Subject", fieldValue(header.subject));
-    if (time) out += "Date: " + mailDate(*time) + "\n";
+    if (time) out += "Date: " + mailDate(*time, message.utcOffsetMinutes) + "\n";
     out += "Message-ID: <" + message.messageId + ">\n";
     appendReferences(out, message);
     out += "MIME-Version: 1.0\n"

@@ -10,6 +10,7 @@
 // a last line. The body is made a piece at a time, so a text of any length passes through a
 // small buffer.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ struct MboxMessage {
     std::string messageId; // without the angle brackets
     std::vector<std::string>
         references{}; // the messages it answers, the first first; its parent last
+    // Of its date in the zone the export was given, in minutes east of UTC; none: -0000.
+    std::optional<int> utcOffsetMinutes{};
 };
 
 // The "From " line and the header, up to and including the blank line before the body.

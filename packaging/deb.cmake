@@ -22,6 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VEYOMR_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION news)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The zones that veyomr-export --time-zone reads; everything else runs without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS tzdata)
 # Strips the programs and adds the copyright file and the changelog that Debian asks for.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_extras.cmake)
 include(CPack)

@@ -110,6 +110,9 @@ TEST(ExportCommand, HelpGoesToStandardOutputAndAWrongArgumentToStandardError) {
         "json out.json --find '\xC3('",             // not UTF-8
         "json out.json --find \"$(printf '\\t')\"", // a control code has no glyph of its own
         "json out.json --base",
+        "mbox out --time-zone",
+        "mbox out --time-zone ''",
+        "mbox out --time-zone UTC --time-zone=UTC",
         "json out.json --colour",
         "json out.json -x",
     };
@@ -181,6 +184,39 @@ TEST(ExportCommand, AnEmptyExportSaysWhichConferenceFileWasNotFound) {
     }
     writeBoard(dir, smallBase());
     EXPECT_EQ(runExport(dir.path, "json -").err, "veyomr-export: 2 messages of 2 conferences\n");
+}
+
+// Before, every mail date said -0000, so a client in New York filed a message of 01-01-00 00:00
+// under 1999. Given the board's zone, the dates carry its offset on their day; the JSON's and the
+// database's dates are the board's clock as it read, with no offset, and stay as they were.
+TEST(ExportCommand, TheTimeZoneGivesTheMailDatesTheirOffset) {
+    BoardDir dir("time-zone");
+    BaseSpec base = smallBase();
+    base.conferences[0].messages[0].date = "01-01-00 00:00";
+    base.conferences[0].messages[1].date = "07-04-26 12:00";
+    writeBoard(dir, base);
+    RunResult zoned = runExport(dir.path, "mbox - --time-zone America/New_York");
+    ASSERT_EQ(zoned.status, 0) << zoned.err;
+    EXPECT_NE(zoned.out.find("\nDate: Sat, 1 Jan 2000 00:00:00 -0500\n"), std::string::npos)
+        << zoned.out;
+    EXPECT_NE(zoned.out.find("\nDate: Sat, 4 Jul 2026 12:00:00 -0400\n"), std::string::npos);
+    RunResult unzoned = runExport(dir.path, "mbox -");
+    EXPECT_NE(unzoned.out.find("\nDate: Sat, 1 Jan 2000 00:00:00 -0000\n"), std::string::npos);
+    EXPECT_EQ(runExport(dir.path, "json - --time-zone=Asia/Kolkata").out,
+              runExport(dir.path, "json -").out);
+
+    // A zone the system does not know is a wrong argument: one line naming it, before anything
+    // is read or written.
+    std::ofstream(dir.path / "VEYOMR.CFG") << "";
+    for (const char* zone : {"Mars/Olympus_Mons", "../../etc/passwd"}) {
+        RunResult unknown = runExport(dir.path, std::string("mbox out --time-zone ") + zone);
+        EXPECT_EQ(unknown.status, 2) << zone;
+        EXPECT_EQ(unknown.err, std::string("veyomr-export: ") + zone +
+                                   ": no such time zone in the system's zone data "
+                                   "(/usr/share/zoneinfo)\n");
+        EXPECT_EQ(unknown.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "out"));
 }
 
 TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
