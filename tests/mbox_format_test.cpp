@@ -11,9 +11,9 @@
 
 namespace {
 
-std::string bodyOf(std::string_view text) {
+std::string bodyOf(std::string_view text, bool inMbox = true) {
     std::string out;
-    MboxBody body;
+    MboxBody body{inMbox};
     appendMboxBody(out, body, text);
     finishMboxBody(out, body);
     return out;
@@ -92,6 +92,49 @@ TEST(MboxBody, PiecesGiveWhatTheWholeTextGives) {
     }
     std::string lines = "From a\r>From b\r>>From c\rplain\r";
     EXPECT_EQ(decoding::unquoteMboxrd(bodyOf(lines)), "From a\n>From b\n>>From c\nplain\n\n");
+}
+
+// A maildir's message is a file of its own: no line needs quoting, and none ends it. Before, the
+// only body was the mbox's, and a reader that never unquotes showed 38 of 2,000 messages with an
+// extra '>'.
+TEST(MaildirBody, KeepsFromLinesAsTheyAreAndEndsWithTheLastLine) {
+    const std::string texts[] = {
+        "From here\r>From there\r>>From everywhere\r",
+        "a\rFrom the tail",
+        std::string("From\0x\r\r\nFrom\r\n", 12),
+        "one\r\ntwo\r\n\none\r",
+        "\x1b[2J\x82\xC9\r",
+        "no line end",
+        "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string whole = bodyOf(text, false);
+        EXPECT_EQ(whole, decoding::textLines(text));
+        for (std::size_t split = 0; split <= text.size(); ++split) {
+            std::string out;
+            MboxBody body{false};
+            appendMboxBody(out, body, std::string_view(text).substr(0, split));
+            appendMboxBody(out, body, std::string_view(text).substr(split));
+            finishMboxBody(out, body);
+            ASSERT_EQ(out, whole) << "split at " << split;
+        }
+    }
+    // The body keeps its kind from one message to the next.
+    std::string out;
+    MboxBody body{false};
+    for (int message = 0; message < 2; ++message) {
+        appendMboxBody(out, body, "From x\r");
+        finishMboxBody(out, body);
+    }
+    EXPECT_EQ(out, "From x\nFrom x\n");
+
+    MessageHeader header = headerWith("Ann", "Hello");
+    std::string mbox = headerOf(header);
+    std::string mail;
+    appendMailHeader(mail, MboxMessage{3, "Modems", &header, "7.c3@ondrel.invalid"});
+    EXPECT_EQ(mail, mbox.substr(mbox.find('\n') + 1));
+    EXPECT_EQ(mail.substr(0, 6), "From: ");
 }
 
 TEST(MailHeader, PlainValuesStayAndOthersAreEncodedWords) {
