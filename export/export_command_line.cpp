@@ -8,7 +8,7 @@
 
 const char* const exportUsage =
     "usage: veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]\n"
-    "                     [--time-zone ZONE]\n"
+    "                     [--time-zone ZONE] [--update]\n"
     "\n"
     "Writes the message base that VEYOMR.CFG names (its line 2), or the message-base directory\n"
     "DIR, in another form; the base is only read.\n"
@@ -17,6 +17,7 @@ const char* const exportUsage =
     "  html DIR    a static site: DIR/index.html, a page list per conference, a page per message\n"
     "  json FILE   JSON Lines, one object per message, into FILE or '-' (standard output)\n"
     "  sqlite FILE a SQLite database of the conferences and messages, with a full-text index\n"
+    "  maildir DIR a maildir per conference, DIR/M0001/cur/..., a file per message\n"
     "Options:\n"
     "  --conference N  only conference N (given again: those conferences)\n"
     "  --find TEXT     only messages whose sender, addressee, subject or text holds TEXT, letter\n"
@@ -24,6 +25,8 @@ const char* const exportUsage =
     "  --base DIR      read the message-base directory DIR instead of VEYOMR.CFG's\n"
     "  --time-zone ZONE  the zone of the board's clock (America/New_York), for the offset\n"
     "                  of the mail formats' dates; without it they say -0000, unknown\n"
+    "  --update        maildir: write only the messages that changed, and remove the files of\n"
+    "                  messages no longer written\n"
     "  --help          this text\n";
 
 namespace {
@@ -37,6 +40,7 @@ std::optional<ExportFormat> formatNamed(std::string_view name) {
     if (name == "html") return ExportFormat::html;
     if (name == "json") return ExportFormat::json;
     if (name == "sqlite") return ExportFormat::sqlite;
+    if (name == "maildir") return ExportFormat::maildir;
     return std::nullopt;
 }
 
@@ -66,6 +70,10 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
         }
         if (argument == "--help" || argument == "-h")
             return ExportCommandLine{false, 0, exportUsage, false, {}};
+        if (argument == "--update") {
+            options.update = true;
+            continue;
+        }
         // "--name value" or "--name=value".
         std::string_view name = argument.substr(0, argument.find('='));
         std::optional<std::string_view> value;
@@ -95,9 +103,15 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
     if (positional.size() != 2) return refused();
     std::optional<ExportFormat> format = formatNamed(positional[0]);
     if (!format || positional[1].empty()) return refused();
-    // A site is many files and a database one that is written all over: neither can be a stream.
-    bool needsFiles = *format == ExportFormat::html || *format == ExportFormat::sqlite;
+    // A site and a maildir are many files and a database one that is written all over: none can
+    // be a stream.
+    bool needsFiles = *format == ExportFormat::html || *format == ExportFormat::sqlite ||
+                      *format == ExportFormat::maildir;
     if (needsFiles && positional[1] == "-") return refused();
+    // A file written whole has nothing to update.
+    bool oneFile = *format == ExportFormat::mbox || *format == ExportFormat::json ||
+                   *format == ExportFormat::sqlite;
+    if (options.update && oneFile) return refused();
     options.format = *format;
     options.destination = std::string(positional[1]);
     std::sort(options.conferences.begin(), options.conferences.end());

@@ -1,11 +1,11 @@
 #pragma once
 // veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]
-//               [--time-zone ZONE]
+//               [--time-zone ZONE] [--update]
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class ExportFormat { mbox, html, json, sqlite };
+enum class ExportFormat { mbox, html, json, sqlite, maildir };
 
 struct ExportOptions {
     ExportFormat format = ExportFormat::mbox;
@@ -15,6 +15,7 @@ struct ExportOptions {
     std::optional<std::string> baseDir; // a message-base directory given without VEYOMR.CFG
     // The zone of the board's clock, by its IANA name.
     std::optional<std::string> timeZone;
+    bool update = false; // write only what changed since an earlier export there
 };
 
 struct ExportCommandLine {

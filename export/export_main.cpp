@@ -1,4 +1,4 @@
-// veyomr-export: the board as mbox, a static site, JSON Lines or a SQLite database
+// veyomr-export: the board as mbox, a static site, JSON Lines, a SQLite database or maildirs
 // (export/export_run.h).
 #include <cerrno>
 #include <cstdio>
@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
         run.messageBaseDir = run.options.baseDir ? baseDirectoryPrefix(*run.options.baseDir)
                                                  : readConfig("VEYOMR.CFG").messageBaseDir;
         if (run.options.find) run.find = makeFindText(*run.options.find);
-        // The site is written only to files, by several threads: signals wait for a page's end.
-        if (run.options.format == ExportFormat::html) deferEndingSignals();
+        // The site and the maildir are written only to files, by several threads: signals wait
+        // for a page's or a message's end.
+        if (run.options.format == ExportFormat::html || run.options.format == ExportFormat::maildir)
+            deferEndingSignals();
         if (auto refusal = destinationRefusal(run.messageBaseDir.prefix, run.options.destination)) {
             std::fprintf(stderr, "%s\n", errorLine(*refusal, programName).c_str());
             return 1;

@@ -35,6 +35,7 @@ ExportSummary runExport(const ExportRun& run, Progress& progress) {
     case ExportFormat::json: exportJson(run, conferences, summary, progress); break;
     case ExportFormat::html: exportHtml(run, conferences, summary, progress); break;
     case ExportFormat::sqlite: exportSqlite(run, conferences, summary, progress); break;
+    case ExportFormat::maildir: exportMaildir(run, conferences, summary, progress); break;
     }
     return summary;
 }

@@ -45,6 +45,8 @@ void exportHtml(const ExportRun& run, const std::vector<ExportConference>& confe
                 ExportSummary& summary, Progress& progress);
 void exportSqlite(const ExportRun& run, const std::vector<ExportConference>& conferences,
                   ExportSummary& summary, Progress& progress);
+void exportMaildir(const ExportRun& run, const std::vector<ExportConference>& conferences,
+                   ExportSummary& summary, Progress& progress);
 
 // What the formats share about one message read: counting it, and whether the search keeps it.
 void countMessage(ExportSummary& summary, const MessageHeader& header, const TextRange& range);

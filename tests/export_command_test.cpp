@@ -101,6 +101,9 @@ TEST(ExportCommand, HelpGoesToStandardOutputAndAWrongArgumentToStandardError) {
         "mbox out extra",
         "html -",   // a site needs a directory
         "sqlite -", // and a database a file it can write all over
+        "maildir -",
+        "mbox out --update", // a file written whole has nothing to update
+        "json out.json --update",
         "json out.json --conference 0",
         "json out.json --conference 1x",
         "json out.json --conference",
@@ -261,6 +264,9 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
              fs::canonical(dir.path / "base").string()},
         {dir.path, "html linked-site",
          "veyomr-export: linked-site/conference-1: a symbolic link, not followed"},
+        {dir.path, "maildir base/md",
+         "veyomr-export: base/md: inside the message-base directory " +
+             fs::canonical(dir.path / "base").string()},
         {dir.path, "json -", "veyomr-export: standard output: No space left on device"},
     };
     for (const Case& c : cases) {
@@ -382,7 +388,8 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
     const Case cases[] = {{SIGINT, 130, "json", "out.json"}, {SIGTERM, 143, "json", "out.json"},
                           {SIGHUP, 129, "json", "out.json"}, {SIGQUIT, 131, "json", "out.json"},
                           {SIGINT, 130, "html", "site"},     {SIGHUP, 129, "html", "site"},
-                          {SIGINT, 130, "sqlite", "out.db"}, {SIGTERM, 143, "sqlite", "out.db"}};
+                          {SIGINT, 130, "sqlite", "out.db"}, {SIGTERM, 143, "sqlite", "out.db"},
+                          {SIGINT, 130, "maildir", "md"},    {SIGQUIT, 131, "maildir", "md"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + std::to_string(c.signal));
         fs::remove_all(dir.path / c.destination);
@@ -409,7 +416,8 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
         EXPECT_FALSE(holdsTemporary(dir.path));
-        if (c.format != "html") {
+        // A file per message: the messages finished before stay.
+        if (c.format != "html" && c.format != "maildir") {
             EXPECT_FALSE(fs::exists(dir.path / c.destination));
         }
         EXPECT_FALSE(fs::exists(dir.path / c.destination / "index.html"));
