@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     std::printf("bench export board: %d messages, %.0f MB of text in %d conferences\n",
                 board.messages, static_cast<double>(board.textBytes) / 1e6, conferenceCount);
     long peakKib = 0;
-    const char* formats[] = {"mbox", "json", "html"};
+    const char* formats[] = {"mbox", "json", "html", "maildir"};
     for (const char* format : formats) {
         Measured measured = measureFormat(exporter, board, format, dir / "out");
         printRatio((std::string("export_") + format).c_str(), measured.export_.seconds,

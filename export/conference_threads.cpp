@@ -35,6 +35,8 @@ void addCounts(ExportSummary& summary, const ExportSummary& counted) {
     summary.messages += counted.messages;
     summary.broken.textsOutsideFile += counted.broken.textsOutsideFile;
     summary.broken.fieldsWithoutNul += counted.broken.fieldsWithoutNul;
+    summary.unchanged += counted.unchanged;
+    summary.removed += counted.removed;
 }
 
 } // namespace

@@ -27,13 +27,19 @@ struct ExportSummary {
     BrokenCounts broken;
     // The MCONF.DAT looked for, when there was none: an empty export says where it looked.
     std::string missingConferenceFile;
+    // An update's: the messages it left as they were, and the files of messages it no longer
+    // writes that it removed.
+    bool update = false;
+    long long unchanged = 0;
+    long long removed = 0;
 };
 
 // Throws a FileError for a board file that fails, or an output that does.
 ExportSummary runExport(const ExportRun& run, Progress& progress);
 
-// "veyomr-export: 41 messages of 5 conferences", what was broken among them, and a missing
-// MCONF.DAT. A name from VEYOMR.CFG may hold any byte: control characters are shown escaped.
+// "veyomr-export: 41 messages of 5 conferences", what an update left and removed, what was
+// broken among them, and a missing MCONF.DAT. A name from VEYOMR.CFG may hold any byte: control
+// characters are shown escaped.
 std::string summaryLine(const ExportSummary& summary);
 
 // Each format over the conferences chosen.

@@ -45,6 +45,8 @@ struct ConferenceMaildir {
     bool comparing = false;
     MaildirDelivery delivery{};
     bool delivering = false;
+    long long unchanged = 0; // messages an update left as they were
+    long long removed = 0;   // files
 };
 
 std::string fileName(const ConferenceMaildir& folder, int record, MaildirFlags flags) {
@@ -65,8 +67,9 @@ EarlierFiles earlierFilesOf(ConferenceMaildir& folder, int record) {
 void removeFiles(ConferenceMaildir& folder, EarlierFiles files,
                  std::optional<MaildirFlags> kept = std::nullopt) {
     for (auto file = files.begin; file != files.end; ++file)
-        if (file->flags != kept)
-            removeMaildirFile(folder.maildir, fileName(folder, file->record, file->flags));
+        if (file->flags != kept &&
+            removeMaildirFile(folder.maildir, fileName(folder, file->record, file->flags)))
+            ++folder.removed;
 }
 
 void startDelivery(ConferenceMaildir& folder, int record) {
@@ -135,6 +138,7 @@ std::int64_t writeMessage(ConferenceMaildir& folder, const ReplyMap& map, int re
 
     if (folder.comparing && !folder.delivering && endSameBytesCheck(folder.check)) {
         removeFiles(folder, files, compared); // duplicates of the one left as it is
+        ++folder.unchanged;
         return bytes;
     }
     if (!folder.delivering) startDelivery(folder, record);
@@ -170,6 +174,8 @@ void exportConference(const ExportRun& run, const ExportDirectory& destination,
     }
     // Files of records past the conference's end: messages the board no longer holds.
     if (run.options.update) removeFiles(folder, earlierFilesOf(folder, INT32_MAX));
+    summary.unchanged = folder.unchanged;
+    summary.removed = folder.removed;
 }
 
 } // namespace
@@ -177,6 +183,7 @@ void exportConference(const ExportRun& run, const ExportDirectory& destination,
 void exportMaildir(const ExportRun& run, const std::vector<ExportConference>& conferences,
                    ExportSummary& summary, Progress& progress) {
     ExportDirectory destination = prepareDirectory(run.options.destination);
+    summary.update = run.options.update;
     exportSideBySide(conferences.size(), summary, progress,
                      [&](std::size_t at, ExportSummary& counted, SharedWork& work) {
                          exportConference(run, destination, conferences[at], counted, work);

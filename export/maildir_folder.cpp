@@ -132,11 +132,12 @@ void deliver(const Maildir& maildir, MaildirDelivery& delivery, const std::strin
     delivery.temporary.clear();
 }
 
-void removeMaildirFile(const Maildir& maildir, const std::string& name) {
+bool removeMaildirFile(const Maildir& maildir, const std::string& name) {
     struct stat status;
     if (::fstatat(maildir.cur.descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(status.st_mode))
-        return;
-    if (::unlinkat(maildir.cur.descriptor, name.c_str(), 0) != 0 && errno != ENOENT)
-        throwFileError(destinationPath(maildir.cur.path, name), errno);
+        return false;
+    if (::unlinkat(maildir.cur.descriptor, name.c_str(), 0) == 0) return true;
+    if (errno != ENOENT) throwFileError(destinationPath(maildir.cur.path, name), errno);
+    return false;
 }

@@ -57,5 +57,6 @@ void appendDelivery(MaildirDelivery& delivery, std::string_view bytes);
 // Puts the message in cur/ under `name`, in place of an earlier regular file of that name.
 void deliver(const Maildir& maildir, MaildirDelivery& delivery, const std::string& name);
 
-// Removes cur/`name` when it is a regular file; anything else there stays.
-void removeMaildirFile(const Maildir& maildir, const std::string& name);
+// Removes cur/`name` when it is a regular file, and says whether it did; anything else there
+// stays.
+bool removeMaildirFile(const Maildir& maildir, const std::string& name);

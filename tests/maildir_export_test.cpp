@@ -192,7 +192,8 @@ TEST(MaildirExport, AnUpdateWritesOnlyWhatChangedAndRemovesOnlyItsOwnFiles) {
     changed.conferences[0].messages[1].text = "Seen, and changed.\r";
     changed.conferences[0].messages.pop_back();
     ExportSummary summary = exportInto(board, changed, ExportFormat::maildir, "md", true);
-    EXPECT_EQ(summary.messages, 3);
+    EXPECT_EQ(summaryLine(summary),
+              "veyomr-export: 3 messages of 2 conferences, 2 unchanged, 1 file removed");
     EXPECT_EQ(namesIn(cur), (std::set<std::string>{"M0001.0000000001:2,FS", "M0001.0000000002:2,S",
                                                    "M0001.0000000003:2,", "notes.txt",
                                                    "M0002.0000000001:2,", "M0001.0000000004:2,SF",
