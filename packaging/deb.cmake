@@ -15,8 +15,8 @@ the board's own files: its conferences, the messages of each and their texts,\n\
 in an 80 x 25 terminal. It can write the sysop's last-read pointer back and\n\
 save a message to a text file. veyomr-mkbase builds a message base from a\n\
 plain-text description, for trying the reader out. veyomr-export writes a\n\
-board as mbox files, a static web site, JSON Lines or a SQLite database\n\
-with a full-text index.")
+board as mbox files, maildirs, a static web site, JSON Lines or a SQLite\n\
+database with a full-text index.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VEYOMR_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION news)

@@ -198,7 +198,8 @@ TEST(ExportHostileContent, MaildirFilesKeepTheirShapeAndTheTextAsItIs) {
 BaseSpec mailReadersBase() {
     auto message = [](std::int32_t number, std::string from, std::string subject, std::string date,
                       std::int32_t replyTo, std::uint8_t flags, std::string text) {
-        MessageSpec m{number, std::move(from), "All", std::move(subject), std::move(date)};
+        MessageSpec m{number, std::move(from), std::string("All\0hidden", 10), std::move(subject),
+                      std::move(date)};
         m.replyTo = replyTo;
         m.flags = flags;
         m.text = std::move(text);
@@ -212,7 +213,8 @@ BaseSpec mailReadersBase() {
                 std::string("esc \x1b[2J bell \x07 nul \0 end\r", 27)),
         message(3, std::string("\x1b]0;title\x07") + "Dana", "Modems\x07",
                 std::string("10-03-26 10:00\0", 15), 0, 0, "From here\r"),
-        message(4, "Otis Farrow", "Re: Modems", "10-04-26 10:00", 3, receivedFlag, "Ok.\r"),
+        message(4, "Otis Farrow", std::string("Re: Modems\0hidden", 17), "10-04-26 10:00", 3,
+                receivedFlag, "Ok.\r"),
         message(5, "Ann Other", "Re: Re: Caf\x82", "10-05-26 10:00", 2, 0, "Deeper.\r"),
     };
     BaseSpec base;

@@ -264,6 +264,7 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
              fs::canonical(dir.path / "base").string()},
         {dir.path, "html linked-site",
          "veyomr-export: linked-site/conference-1: a symbolic link, not followed"},
+        {dir.path, "maildir unread-fifo", "veyomr-export: unread-fifo: Not a directory"},
         {dir.path, "maildir base/md",
          "veyomr-export: base/md: inside the message-base directory " +
              fs::canonical(dir.path / "base").string()},
