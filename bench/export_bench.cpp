@@ -1,6 +1,7 @@
 // veyomr-export over a generated board of 500 MB of text: each format's time beside `cat` of the
-// board's files to the same destination in the same run, the export's peak memory, and the
-// matcher's throughput over the text files beside `grep -c -F -i`.
+// board's files to the same destination in the same run, an update of a maildir that nothing
+// changed beside the same, the export's peak memory, and the matcher's throughput over the text
+// files beside `grep -c -F -i`.
 //   usage: export_bench [scratch-dir] [megabytes of text]
 #include <algorithm>
 #include <chrono>
@@ -63,6 +64,24 @@ Measured measureFormat(const std::string& exporter, const Board& board, const st
     return measured;
 }
 
+// An update of a maildir that the same board was just exported into: every message compared with
+// its file and none written, the best of several rounds.
+double updateSeconds(const std::string& exporter, const Board& board, const fs::path& destination) {
+    fs::remove_all(destination);
+    std::vector<std::string> arguments = {exporter, "maildir", destination.string(), "--base",
+                                          board.dir.string()};
+    runCommand(arguments);
+    arguments.push_back("--update");
+    double best = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        Run run = runCommand(arguments);
+        if (run.status != 0) std::fprintf(stderr, "bench: the maildir update failed\n");
+        best = std::min(best, run.seconds);
+    }
+    fs::remove_all(destination);
+    return best;
+}
+
 // Each text file read in blocks of 1 MiB, each block searched from the end of the one before it
 // (less the query's length), every match counted.
 double findSeconds(const Board& board, const FindText& find, long long& matches) {
@@ -105,12 +124,15 @@ int main(int argc, char** argv) {
                 board.messages, static_cast<double>(board.textBytes) / 1e6, conferenceCount);
     long peakKib = 0;
     const char* formats[] = {"mbox", "json", "html", "maildir"};
+    double catSeconds = 0;
     for (const char* format : formats) {
         Measured measured = measureFormat(exporter, board, format, dir / "out");
         printRatio((std::string("export_") + format).c_str(), measured.export_.seconds,
                    measured.catSeconds);
         peakKib = std::max(peakKib, measured.export_.peakKib);
+        catSeconds = measured.catSeconds;
     }
+    printRatio("export_maildir_update", updateSeconds(exporter, board, dir / "out"), catSeconds);
     std::printf("bench export_peak_memory: %.1f MiB\n", static_cast<double>(peakKib) / 1024);
 
     long long matches = 0;
