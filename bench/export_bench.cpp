@@ -1,7 +1,8 @@
 // veyomr-export over a generated board of 500 MB of text: each format's time beside `cat` of the
-// board's files to the same destination in the same run, the export's peak memory, and the
-// matcher's throughput over the text files beside `grep -c -F -i`. Then the update of a site of
-// 100,000 messages after 100 new ones, beside the full export of the same board.
+// board's files to the same destination in the same run, an update of a maildir that nothing
+// changed beside the same, the export's peak memory, and the matcher's throughput over the text
+// files beside `grep -c -F -i`. Then the update of a site of 100,000 messages after 100 new
+// ones, beside the full export of the same board.
 //   usage: export_bench [scratch-dir] [megabytes of text]
 #include <algorithm>
 #include <chrono>
@@ -62,6 +63,24 @@ Measured measureFormat(const std::string& exporter, const Board& board, const st
     }
     fs::remove_all(destination);
     return measured;
+}
+
+// An update of a maildir that the same board was just exported into: every message compared with
+// its file and none written, the best of several rounds.
+double updateSeconds(const std::string& exporter, const Board& board, const fs::path& destination) {
+    fs::remove_all(destination);
+    std::vector<std::string> arguments = {exporter, "maildir", destination.string(), "--base",
+                                          board.dir.string()};
+    runCommand(arguments);
+    arguments.push_back("--update");
+    double best = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        Run run = runCommand(arguments);
+        if (run.status != 0) std::fprintf(stderr, "bench: the maildir update failed\n");
+        best = std::min(best, run.seconds);
+    }
+    fs::remove_all(destination);
+    return best;
 }
 
 // Each text file read in blocks of 1 MiB, each block searched from the end of the one before it
@@ -186,13 +205,16 @@ int main(int argc, char** argv) {
     std::printf("bench export board: %d messages, %.0f MB of text in %d conferences\n",
                 board.messages, static_cast<double>(board.textBytes) / 1e6, conferenceCount);
     long peakKib = 0;
-    const char* formats[] = {"mbox", "json", "html"};
+    const char* formats[] = {"mbox", "json", "html", "maildir"};
+    double catSeconds = 0;
     for (const char* format : formats) {
         Measured measured = measureFormat(exporter, board, format, dir / "out");
         printRatio((std::string("export_") + format).c_str(), measured.export_.seconds,
                    measured.catSeconds);
         peakKib = std::max(peakKib, measured.export_.peakKib);
+        catSeconds = measured.catSeconds;
     }
+    printRatio("export_maildir_update", updateSeconds(exporter, board, dir / "out"), catSeconds);
     std::printf("bench export_peak_memory: %.1f MiB\n", static_cast<double>(peakKib) / 1024);
 
     long long matches = 0;

@@ -9,6 +9,7 @@
 
 const char* const exportUsage =
     "usage: veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]\n"
+    "                     [--time-zone ZONE] [--update]\n"
     "\n"
     "Writes the message base that VEYOMR.CFG names (its line 2), or the message-base directory\n"
     "DIR, in another form; the base is only read.\n"
@@ -17,14 +18,18 @@ const char* const exportUsage =
     "  html DIR    a static site: DIR/index.html, a page list per conference, a page per message\n"
     "  json FILE   JSON Lines, one object per message, into FILE or '-' (standard output)\n"
     "  sqlite FILE a SQLite database of the conferences and messages, with a full-text index\n"
+    "  maildir DIR a maildir per conference, DIR/M0001/cur/..., a file per message\n"
     "Options:\n"
     "  --conference N  only conference N (given again: those conferences)\n"
     "  --find TEXT     only messages whose sender, addressee, subject or text holds TEXT, letter\n"
     "                  case ignored; TEXT is UTF-8 of characters of code page 437\n"
     "  --base DIR      read the message-base directory DIR instead of VEYOMR.CFG's\n"
+    "  --time-zone ZONE  the zone of the board's clock (America/New_York), for the offset\n"
+    "                  of the mail formats' dates; without it they say -0000, unknown\n"
     "  --lang TAG      html: the language the pages say they are in (en, de-CH ...; en)\n"
     "  --site-url URL  html: the site's address (http or https), for its feeds' links\n"
-    "  --update        html: write only the files that change, remove the pages of messages gone\n"
+    "  --update        html, maildir: write only the files that change, and remove those of\n"
+    "                  messages gone\n"
     "  --help          this text\n";
 
 namespace {
@@ -38,6 +43,7 @@ std::optional<ExportFormat> formatNamed(std::string_view name) {
     if (name == "html") return ExportFormat::html;
     if (name == "json") return ExportFormat::json;
     if (name == "sqlite") return ExportFormat::sqlite;
+    if (name == "maildir") return ExportFormat::maildir;
     return std::nullopt;
 }
 
@@ -134,6 +140,9 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
         } else if (name == "--base") {
             if (options.baseDir || value->empty()) return refused();
             options.baseDir = std::string(*value);
+        } else if (name == "--time-zone") {
+            if (options.timeZone || value->empty()) return refused();
+            options.timeZone = std::string(*value);
         } else {
             return refused();
         }
@@ -141,12 +150,18 @@ ExportCommandLine parseExportCommandLine(int argc, const char* const* argv) {
     if (positional.size() != 2) return refused();
     std::optional<ExportFormat> format = formatNamed(positional[0]);
     if (!format || positional[1].empty()) return refused();
-    // A site is many files and a database one that is written all over: neither can be a stream.
-    bool needsFiles = *format == ExportFormat::html || *format == ExportFormat::sqlite;
+    // A site and a maildir are many files and a database one that is written all over: none can
+    // be a stream.
+    bool needsFiles = *format == ExportFormat::html || *format == ExportFormat::sqlite ||
+                      *format == ExportFormat::maildir;
     if (needsFiles && positional[1] == "-") return refused();
     // The site's own options mean nothing to the other formats.
-    bool siteOption = siteOptions.lang || options.siteUrl || options.update;
+    bool siteOption = siteOptions.lang || options.siteUrl;
     if (siteOption && *format != ExportFormat::html) return refused();
+    // A file written whole has nothing to update.
+    bool oneFile = *format == ExportFormat::mbox || *format == ExportFormat::json ||
+                   *format == ExportFormat::sqlite;
+    if (options.update && oneFile) return refused();
     options.format = *format;
     options.destination = std::string(positional[1]);
     std::sort(options.conferences.begin(), options.conferences.end());

@@ -1,10 +1,11 @@
 #pragma once
 // veyomr-export FORMAT DESTINATION [--conference N]... [--find TEXT] [--base DIR]
+//               [--time-zone ZONE] [--update]
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class ExportFormat { mbox, html, json, sqlite };
+enum class ExportFormat { mbox, html, json, sqlite, maildir };
 
 struct ExportOptions {
     ExportFormat format = ExportFormat::mbox;
@@ -12,11 +13,13 @@ struct ExportOptions {
     std::vector<int> conferences;       // ascending, each once; empty: every conference
     std::optional<std::string> find;    // code-page-437 bytes, never empty
     std::optional<std::string> baseDir; // a message-base directory given without VEYOMR.CFG
+    // The zone of the board's clock, by its IANA name.
+    std::optional<std::string> timeZone;
     // The site's: the language its pages say they are in, a checked tag; its address, an http or
     // https URL, which makes its feeds' links absolute.
     std::string lang = "en";
     std::optional<std::string> siteUrl;
-    // Write only the files whose bytes change, and remove the pages of messages gone.
+    // html and maildir: write only the files whose bytes change, and remove those of messages gone.
     bool update = false;
 };
 

@@ -1,4 +1,4 @@
-// veyomr-export: the board as mbox, a static site, JSON Lines or a SQLite database
+// veyomr-export: the board as mbox, a static site, JSON Lines, a SQLite database or maildirs
 // (export/export_run.h).
 #include <cerrno>
 #include <cstdio>
@@ -38,11 +38,24 @@ int main(int argc, char** argv) {
     try {
         ExportRun run;
         run.options = commandLine.options;
+        // A zone the system does not know is a wrong argument, told before anything is read.
+        if (run.options.timeZone) {
+            run.timeZone = loadMailTimeZone(*run.options.timeZone);
+            if (!run.timeZone) {
+                std::string refusal = *run.options.timeZone +
+                                      ": no such time zone in the system's zone data (" +
+                                      zoneDataDirectory() + ")";
+                std::fprintf(stderr, "%s\n", errorLine(refusal, programName).c_str());
+                return 2;
+            }
+        }
         run.messageBaseDir = run.options.baseDir ? baseDirectoryPrefix(*run.options.baseDir)
                                                  : readConfig("VEYOMR.CFG").messageBaseDir;
         if (run.options.find) run.find = makeFindText(*run.options.find);
-        // The site is written only to files, by several threads: signals wait for a page's end.
-        if (run.options.format == ExportFormat::html) deferEndingSignals();
+        // The site and the maildir are written only to files, by several threads: signals wait
+        // for a page's or a message's end.
+        if (run.options.format == ExportFormat::html || run.options.format == ExportFormat::maildir)
+            deferEndingSignals();
         if (auto refusal = destinationRefusal(run.messageBaseDir.prefix, run.options.destination)) {
             std::fprintf(stderr, "%s\n", errorLine(*refusal, programName).c_str());
             return 1;

@@ -35,6 +35,7 @@ ExportSummary runExport(const ExportRun& run, Progress& progress) {
     case ExportFormat::json: exportJson(run, conferences, summary, progress); break;
     case ExportFormat::html: exportHtml(run, conferences, summary, progress); break;
     case ExportFormat::sqlite: exportSqlite(run, conferences, summary, progress); break;
+    case ExportFormat::maildir: exportMaildir(run, conferences, summary, progress); break;
     }
     return summary;
 }
@@ -42,6 +43,9 @@ ExportSummary runExport(const ExportRun& run, Progress& progress) {
 std::string summaryLine(const ExportSummary& summary) {
     std::string line = counted(summary.messages, "message", "messages") + " of " +
                        counted(summary.conferences, "conference", "conferences");
+    if (summary.update)
+        line += ", " + std::to_string(summary.unchanged) + " unchanged, " +
+                counted(summary.removed, "file", "files") + " removed";
     const BrokenCounts& broken = summary.broken;
     std::string parts;
     auto add = [&](long long count, const std::string& one, const std::string& many) {

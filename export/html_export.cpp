@@ -2,28 +2,19 @@
 // lists of messages by record, thread, date and sender, a page a thousand rows, and a page per
 // message, named by its number.
 //
-// A site is a file per message, and making a file costs the file system far more than the page
-// costs us, so several conferences are written at once, each by a thread of its own into its
-// own directory (files made in one directory wait for each other). Nothing of a conference is
-// shared between threads but the counts, and a stop that any thread's failure, or a signal,
-// raises for all.
+// A site is a file per message, so several conferences are written at once, each by a thread of
+// its own into its own directory (export/conference_threads.h).
 //
 // A conference's pages are written in record order, each message's list row beside its page, so
 // its header records and texts are read once, in order. The other lists are written after, from
 // numbers kept meanwhile (the thread tree, a date key and a sender key a message) and the rows'
 // records read again, so a conference costs a few dozen bytes a message, never its names.
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 
+#include "export/conference_threads.h"
 #include "export/destination.h"
 #include "export/export_output.h"
 #include "export/export_run.h"
-#include "export/interruption.h"
 #include "export/site_feeds.h"
 #include "export/site_names.h"
 #include "export/site_orders.h"
@@ -35,22 +26,6 @@
 #include "msgbase/thread_tree.h"
 
 namespace {
-
-constexpr unsigned maxThreads = 8;
-
-// What the threads share: how far they have got, and whether to stop.
-struct SiteWork {
-    std::atomic<long long> messages{0};
-    std::atomic<std::int64_t> bytes{0};
-    std::atomic<bool> stop{false};
-};
-
-// Thrown where a thread stops because another failed or a signal came.
-struct Stopped {};
-
-void checkGoing(const SiteWork& work) {
-    if (work.stop.load() || endingSignal() != 0) throw Stopped{};
-}
 
 int pageOfRow(std::size_t row) {
     return static_cast<int>(row / listPageRowLimit) + 1;
@@ -71,7 +46,7 @@ struct ConferenceLinks {
 };
 
 void keepFound(const ExportRun& run, const ExportConference& conference, RecordScan& scan,
-               const TextFile& text, SiteWork& work, ConferenceLinks& links) {
+               const TextFile& text, SharedWork& work, ConferenceLinks& links) {
     links.isKept.assign(static_cast<std::size_t>(conference.recordCount), 1);
     if (run.find) {
         MessageText message;
@@ -108,7 +83,7 @@ ThreadTree threadsOfKept(const ReplyMap& map, const std::vector<int>& kept) {
 
 ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference,
                         const ReplyMap& map, RecordScan& scan, const TextFile& text,
-                        SiteWork& work) {
+                        SharedWork& work) {
     ConferenceLinks links;
     keepFound(run, conference, scan, text, work, links);
     links.threads = threadsOfKept(map, links.kept);
@@ -303,7 +278,7 @@ std::string messageHeading(const MessageHeader& header) {
 void writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
                       const MessagePlace& place, const MessageHeader& header, const TextFile& text,
                       MessageText& message, ExportOutput& output, ExportSummary& summary,
-                      SiteWork& work) {
+                      SharedWork& work) {
     checkGoing(work);
     const ExportConference& conference = at.conference;
     openExportOutputIn(output, folder, messagePageName(at.map, place.record),
@@ -358,7 +333,7 @@ struct ListKeys {
 
 // The list by record and every message's page, in record order.
 ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFile& text,
-                       ExportSummary& summary, SiteWork& work) {
+                       ExportSummary& summary, SharedWork& work) {
     const std::vector<int>& kept = at.links.kept;
     // Opened before the files made in it, which remove their temporaries from it if they fail.
     ExportDirectory folder;
@@ -387,7 +362,7 @@ ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFil
     return keys;
 }
 
-void writeThreadList(const ConferenceSite& at, const RecordScan& scan, SiteWork& work) {
+void writeThreadList(const ConferenceSite& at, const RecordScan& scan, SharedWork& work) {
     const std::vector<ThreadRow>& rows = at.links.threads.rows;
     PagedList pages{at, SiteList::threads, pageCountOf(rows.size())};
     ThreadDrawing drawing;
@@ -405,7 +380,7 @@ void writeThreadList(const ConferenceSite& at, const RecordScan& scan, SiteWork&
 }
 
 void writeDateList(const ConferenceSite& at, const RecordScan& scan, std::vector<KeyedRecord> dates,
-                   SiteWork& work) {
+                   SharedWork& work) {
     std::vector<std::int32_t> records = recordsByKey(std::move(dates));
     PagedList pages{at, SiteList::dates, pageCountOf(records.size())};
     std::string block;
@@ -419,7 +394,7 @@ void writeDateList(const ConferenceSite& at, const RecordScan& scan, std::vector
 }
 
 void writeSenderList(const ConferenceSite& at, const RecordScan& scan,
-                     std::vector<KeyedRecord> senders, SiteWork& work) {
+                     std::vector<KeyedRecord> senders, SharedWork& work) {
     SenderOrder order = recordsBySender(scan.headers, std::move(senders));
     PagedList pages{at, SiteList::senders, pageCountOf(order.records.size())};
     std::string block;
@@ -523,7 +498,7 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
                                   const ExportDirectory& site,
                                   const std::vector<ExportConference>& conferences,
                                   std::size_t conferenceAt, ExportSummary& summary,
-                                  SiteWork& work) {
+                                  SharedWork& work) {
     const ExportConference& conference = conferences[conferenceAt];
     RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
     ReplyMap map = readConferenceMap(scan, conference.recordCount);
@@ -546,78 +521,17 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
     return result;
 }
 
-// Threads that are joined however the function that started them ends.
-struct JoinedThreads {
-    std::vector<std::thread> threads;
-    ~JoinedThreads() {
-        for (std::thread& thread : threads)
-            if (thread.joinable()) thread.join();
-    }
-};
-
-unsigned threadCount(std::size_t conferences) {
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>({conferences, cores, maxThreads}));
-}
-
-void addCounts(ExportSummary& summary, const ExportSummary& counted) {
-    summary.messages += counted.messages;
-    summary.broken.textsOutsideFile += counted.broken.textsOutsideFile;
-    summary.broken.fieldsWithoutNul += counted.broken.fieldsWithoutNul;
-}
-
-// Every conference's pages, by threads that take the next conference when done with one. The
-// calling thread keeps the progress line meanwhile; the first failure is thrown once all stop.
+// Every conference's pages, side by side.
 std::vector<ConferenceResult> exportConferences(const ExportRun& run, const SiteSettings& settings,
                                                 const ExportDirectory& site,
                                                 const std::vector<ExportConference>& conferences,
                                                 ExportSummary& summary, Progress& progress) {
     std::vector<ConferenceResult> results(conferences.size());
-    std::vector<ExportSummary> counted(conferences.size());
-    SiteWork work;
-    std::atomic<std::size_t> next{0};
-    std::mutex lock;
-    std::condition_variable finished;
-    std::exception_ptr failure;
-    unsigned running = threadCount(conferences.size());
-    auto writeConferences = [&] {
-        for (std::size_t at; (at = next++) < conferences.size();) {
-            try {
-                results[at] =
-                    exportConference(run, settings, site, conferences, at, counted[at], work);
-            } catch (const Stopped&) {
-                break;
-            } catch (...) {
-                std::lock_guard<std::mutex> guard(lock);
-                if (!failure) failure = std::current_exception();
-                work.stop = true;
-                break;
-            }
-        }
-        std::lock_guard<std::mutex> guard(lock);
-        --running;
-        finished.notify_all();
-    };
-    {
-        JoinedThreads threads;
-        for (unsigned i = 0, count = running; i < count; ++i)
-            threads.threads.emplace_back(writeConferences);
-        long long shownMessages = 0;
-        std::int64_t shownBytes = 0;
-        std::unique_lock<std::mutex> guard(lock);
-        while (running > 0) {
-            finished.wait_for(guard, std::chrono::milliseconds(100));
-            long long messages = work.messages.load();
-            std::int64_t bytes = work.bytes.load();
-            noteProgress(progress, messages - shownMessages, bytes - shownBytes);
-            shownMessages = messages;
-            shownBytes = bytes;
-        }
-    }
-    if (failure) std::rethrow_exception(failure);
-    if (int signalNumber = endingSignal()) throw ExportInterrupted{signalNumber};
-    for (const ExportSummary& one : counted)
-        addCounts(summary, one);
+    exportSideBySide(conferences.size(), summary, progress,
+                     [&](std::size_t at, ExportSummary& counted, SharedWork& work) {
+                         results[at] =
+                             exportConference(run, settings, site, conferences, at, counted, work);
+                     });
     return results;
 }
 

@@ -28,6 +28,7 @@ void exportConference(const ExportRun& run, const ExportConference& conference,
         countMessage(summary, header, message.range);
         MboxMessage mail{conference.number, conference.name, &header,
                          messageId(conference.number, map, record)};
+        mail.utcOffsetMinutes = dateOffset(run.timeZone, header);
         std::vector<int> chain = answeredChain(map, record, referenceLimit);
         for (auto at = chain.rbegin(); at != chain.rend(); ++at)
             mail.references.push_back(messageId(conference.number, map, *at));

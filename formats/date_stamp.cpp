@@ -57,11 +57,14 @@ std::optional<StampTime> parseDateStamp(std::string_view stamp) {
     return time;
 }
 
-std::string mailDate(const StampTime& time) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d -0000",
+std::string mailDate(const StampTime& time, std::optional<int> utcOffsetMinutes) {
+    int offset = utcOffsetMinutes.value_or(0);
+    char sign = utcOffsetMinutes && offset >= 0 ? '+' : '-';
+    int minutes = offset < 0 ? -offset : offset;
+    char text[48];
+    std::snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d %c%02d%02d",
                   weekdayNames[weekday(time)], time.day, monthNames[time.month - 1], time.year,
-                  time.hour, time.minute, time.second);
+                  time.hour, time.minute, time.second, sign, minutes / 60, minutes % 60);
     return text;
 }
 

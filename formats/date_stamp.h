@@ -19,8 +19,9 @@ struct StampTime {
 
 std::optional<StampTime> parseDateStamp(std::string_view stamp);
 
-// "Tue, 22 Dec 2026 14:30:00 -0000": the zone unknown, as mail dates say it.
-std::string mailDate(const StampTime& time);
+// "Tue, 22 Dec 2026 14:30:00 -0500" with the offset from UTC in minutes east, or with -0000, the
+// zone unknown as mail dates say it, when there is none.
+std::string mailDate(const StampTime& time, std::optional<int> utcOffsetMinutes = std::nullopt);
 // "Tue Dec 22 14:30:00 2026", for an mbox "From " line.
 std::string mboxDate(const StampTime& time);
 // "2026-12-22T14:30:00", with no zone.

@@ -1,5 +1,9 @@
 #include "formats/mail_header.h"
 
+#include <cstdint>
+#include <cstdio>
+
+#include "formats/address_folding.h"
 #include "formats/base64.h"
 #include "formats/byte_map.h"
 
@@ -8,6 +12,19 @@ namespace {
 constexpr std::size_t wordBytes = 42; // 56 characters of base64, a word of 68 with its frame
 constexpr std::size_t localPartLimit = 64;
 constexpr const char* addressDomain = "@ondrel.invalid";
+constexpr std::size_t hashedTailSize = 9; // '-' and eight hexadecimal digits
+
+// Eight hexadecimal digits of the 32-bit FNV-1a hash of `bytes`: the same on every run and every
+// machine, so an address stays what it was. The folded names hold no '-', so an address with one
+// is never another name's.
+std::string hashText(std::string_view bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char byte : bytes)
+        hash = (hash ^ byte) * 16777619u;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
+    return text;
+}
 
 bool isPrintableAscii(std::string_view bytes) {
     for (unsigned char byte : bytes)
@@ -79,21 +96,23 @@ std::string boardAddress(std::string_view bytes) {
     std::string local;
     bool gap = false;
     for (char byte : bytes) {
-        bool letter = (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
-        if (byte >= 'A' && byte <= 'Z') {
-            byte = static_cast<char>(byte - 'A' + 'a');
-            letter = true;
-        }
-        if (!letter) {
+        std::string_view letters = foldedLetters(static_cast<unsigned char>(byte));
+        if (letters.empty()) {
             gap = true;
             continue;
         }
         if (gap && !local.empty()) local += '.';
         gap = false;
-        local += byte;
+        local += letters;
     }
-    if (local.size() > localPartLimit) local.resize(localPartLimit);
-    while (!local.empty() && local.back() == '.')
-        local.pop_back();
-    return (local.empty() ? "unknown" : local) + addressDomain;
+    // A name of no letters is told apart from another by its bytes, and so is a long one that
+    // would lose the letters past the cut.
+    if (local.empty()) return "name-" + hashText(bytes) + addressDomain;
+    if (local.size() > localPartLimit) {
+        local.resize(localPartLimit - hashedTailSize);
+        while (!local.empty() && local.back() == '.')
+            local.pop_back();
+        local += "-" + hashText(bytes);
+    }
+    return local + addressDomain;
 }

@@ -18,8 +18,10 @@ void appendTextField(std::string& out, std::string_view name, std::string_view b
 // quoted or encoded; the address, made from it, only has to look like one.
 void appendPersonField(std::string& out, std::string_view name, std::string_view bytes);
 
-// A made-up address for a board name: its ASCII letters and digits in lower case, every other
-// run of bytes a dot, at the reserved domain ondrel.invalid ("unknown" when nothing is left).
+// A made-up address for a board name at the reserved domain ondrel.invalid: its letters and
+// digits folded to lower-case ASCII (formats/address_folding.h), every other run of bytes a dot.
+// A name with no letter or digit is "name-" and eight hexadecimal digits of a hash of its bytes;
+// a longer local part than 64 characters is cut to 55 and given that hash after a '-'.
 std::string boardAddress(std::string_view bytes);
 
 // The encoded words of the glyphs of `bytes`, separated by a fold.

@@ -24,14 +24,14 @@ const ByteMap& bodyGlyphs() {
 }
 
 // Whether a line that starts with this byte needs a closer look: an LF that goes with the CR
-// before it, or the start of ">From " or "From ".
-bool needsLook(char first) {
-    return first == '\n' || first == '>' || first == 'F';
+// before it, or in an mbox the start of ">From " or "From ".
+bool needsLook(const MboxBody& body, char first) {
+    return first == '\n' || (body.inMbox && (first == '>' || first == 'F'));
 }
 
 // The end of the stretch of `text` that can be converted in one go: up to and including the
 // first CR whose next line needs a closer look (or that ends the text), else all of it.
-std::size_t stretchEnd(std::string_view text, bool& lineEnded) {
+std::size_t stretchEnd(const MboxBody& body, std::string_view text, bool& lineEnded) {
     std::size_t at = 0;
     while (true) {
         const void* cr = std::memchr(text.data() + at, '\r', text.size() - at);
@@ -40,7 +40,7 @@ std::size_t stretchEnd(std::string_view text, bool& lineEnded) {
             return text.size();
         }
         std::size_t next = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) + 1;
-        if (next == text.size() || needsLook(text[next])) {
+        if (next == text.size() || needsLook(body, text[next])) {
             lineEnded = true;
             return next;
         }
@@ -92,14 +92,20 @@ void appendReferences(std::string& out, const MboxMessage& message) {
 
 void appendMboxHeader(std::string& out, const MboxMessage& message) {
     const MessageHeader& header = *message.header;
+    std::optional<StampTime> time = parseDateStamp(header.dateStamp);
+    out += "From " + boardAddress(fieldValue(header.fromName)) + " " +
+           (time ? mboxDate(*time) : unknownMboxDate) + "\n";
+    appendMailHeader(out, message);
+}
+
+void appendMailHeader(std::string& out, const MboxMessage& message) {
+    const MessageHeader& header = *message.header;
     std::string_view from = fieldValue(header.fromName);
     std::optional<StampTime> time = parseDateStamp(header.dateStamp);
-
-    out += "From " + boardAddress(from) + " " + (time ? mboxDate(*time) : unknownMboxDate) + "\n";
     appendPersonField(out, "From", from);
     appendPersonField(out, "To", fieldValue(header.toName));
     appendTextField(out, "Subject", fieldValue(header.subject));
-    if (time) out += "Date: " + mailDate(*time) + "\n";
+    if (time) out += "Date: " + mailDate(*time, message.utcOffsetMinutes) + "\n";
     out += "Message-ID: <" + message.messageId + ">\n";
     appendReferences(out, message);
     out += "MIME-Version: 1.0\n"
@@ -127,7 +133,7 @@ void appendMboxBody(std::string& out, MboxBody& body, std::string_view text) {
             }
         }
         // A line's first bytes decide whether it is quoted; they are held until they do.
-        while (body.atLineStart && !text.empty() && text.front() != '\r') {
+        while (body.inMbox && body.atLineStart && !text.empty() && text.front() != '\r') {
             char byte = text.front();
             text.remove_prefix(1);
             if (!takeHeadByte(out, body, byte)) break;
@@ -136,7 +142,7 @@ void appendMboxBody(std::string& out, MboxBody& body, std::string_view text) {
         if (body.atLineStart) flushHead(out, body, false); // the line ended undecided
         // Lines that start with nothing to look at go through in one stretch.
         bool lineEnded = false;
-        std::size_t end = stretchEnd(text, lineEnded);
+        std::size_t end = stretchEnd(body, text, lineEnded);
         appendMapped(out, text.substr(0, end), bodyGlyphs());
         text.remove_prefix(end);
         body.atLineStart = lineEnded;
@@ -148,6 +154,6 @@ void finishMboxBody(std::string& out, MboxBody& body) {
     bool openLine = !body.atLineStart || holdsHead(body);
     if (holdsHead(body)) flushHead(out, body, false);
     if (openLine) out += '\n';
-    out += '\n';
-    body = MboxBody{};
+    if (body.inMbox) out += '\n';
+    body = MboxBody{body.inMbox};
 }

@@ -1,47 +1,10 @@
 #include "formats/unchanged_file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
-
-#include "io/system_io.h"
 
 namespace {
-
-// The most of the earlier file read back at once: a page of several mebibytes is compared in
-// pieces of this, so comparing costs no more memory than this.
-constexpr std::size_t comparePiece = 256 << 10;
-
-void closeEarlier(UnchangedFile& file) {
-    if (file.earlier >= 0) ::close(std::exchange(file.earlier, -1));
-}
-
-// The earlier file, when a regular one stands at the name: opened without following a link, and
-// checked once open, so what is compared is what was looked at.
-int openEarlier(UnchangedFile& file, bool& regular) {
-    regular = false;
-    struct stat status;
-    if (::fstatat(file.directory, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : errno;
-    if (S_ISLNK(status.st_mode)) return ELOOP;
-    if (!S_ISREG(status.st_mode)) return 0; // the replacing writer knows what to do with it
-    int descriptor =
-        ::openat(file.directory, file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return errno == ELOOP ? ELOOP : errno;
-    struct stat opened;
-    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(descriptor);
-        return 0;
-    }
-    file.earlier = descriptor;
-    file.earlierSize = opened.st_size;
-    regular = true;
-    return 0;
-}
 
 int fail(UnchangedFile& file, int error) {
     abandonUnchanged(file);
@@ -54,40 +17,29 @@ int startReplacing(UnchangedFile& file) {
     int error = beginReplacingIn(file.directory, file.name, file.replacing);
     if (error != 0) return fail(file, error);
     file.replacingBegun = true;
-    for (std::int64_t at = 0; at < file.matched;) {
-        auto wanted = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(comparePiece), file.matched - at));
-        file.readBack.resize(wanted);
-        std::int64_t got = readFully(file.earlier, file.readBack.data(), wanted, at);
-        if (got != static_cast<std::int64_t>(wanted)) return fail(file, got < 0 ? errno : EIO);
-        error = appendReplacing(file.replacing, file.readBack);
+    if (file.comparing) {
+        error = 0;
+        bool read = forMatchedBytes(file.earlier, [&](std::string_view piece) {
+            if (error == 0) error = appendReplacing(file.replacing, piece);
+        });
+        if (!read && error == 0) error = errno != 0 ? errno : EIO;
         if (error != 0) return fail(file, error);
-        at += got;
     }
-    closeEarlier(file);
-    file.readBack = std::string();
+    file.comparing = false;
+    stopSameBytesCheck(file.earlier);
     return 0;
 }
 
-// Whether the earlier file goes on with `bytes` from where the comparing has got to.
-bool earlierGoesOnWith(UnchangedFile& file, std::string_view bytes, int& error) {
-    error = 0;
-    if (file.matched + static_cast<std::int64_t>(bytes.size()) > file.earlierSize) return false;
-    for (std::size_t done = 0; done < bytes.size();) {
-        std::size_t wanted = std::min(comparePiece, bytes.size() - done);
-        file.readBack.resize(wanted);
-        std::int64_t got = readFully(file.earlier, file.readBack.data(), wanted,
-                                     file.matched + static_cast<std::int64_t>(done));
-        if (got < 0) {
-            error = errno;
-            return false;
-        }
-        if (got != static_cast<std::int64_t>(wanted) ||
-            std::memcmp(file.readBack.data(), bytes.data() + done, wanted) != 0)
-            return false;
-        done += wanted;
-    }
-    return true;
+// What stands at the name decides how the file is written: a regular file is compared with, a
+// link refused, anything else (nothing, a device, a FIFO) left to the replacing writer.
+int beginComparing(UnchangedFile& file) {
+    struct stat status;
+    if (::fstatat(file.directory, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(status.st_mode)) return ELOOP;
+    if (S_ISREG(status.st_mode))
+        file.comparing = beginSameBytesCheck(file.directory, file.name, file.earlier);
+    return 0;
 }
 
 } // namespace
@@ -100,36 +52,30 @@ int beginUnchangedIn(int directory, const std::string& name, UnchangedFile& file
     abandonUnchanged(file);
     file.directory = directory;
     file.name = name;
-    file.matched = 0;
-    bool regular = false;
-    int error = openEarlier(file, regular);
+    int error = beginComparing(file);
     if (error != 0) return fail(file, error);
-    return regular ? 0 : startReplacing(file);
+    return file.comparing ? 0 : startReplacing(file);
 }
 
 int appendUnchanged(UnchangedFile& file, std::string_view bytes) {
-    if (file.replacingBegun) {
-        int error = appendReplacing(file.replacing, bytes);
-        return error == 0 ? 0 : fail(file, error);
+    if (!file.replacingBegun) {
+        if (!file.comparing) return EBADF;
+        std::int64_t matchedBefore = file.earlier.matched;
+        if (compareSameBytes(file.earlier, bytes)) return 0;
+        // The blocks of `bytes` that matched are the earlier file's now, copied with it.
+        bytes.remove_prefix(static_cast<std::size_t>(file.earlier.matched - matchedBefore));
+        int error = startReplacing(file);
+        if (error != 0) return error;
     }
-    if (file.earlier < 0) return EBADF;
-    int error = 0;
-    if (earlierGoesOnWith(file, bytes, error)) {
-        file.matched += static_cast<std::int64_t>(bytes.size());
-        return 0;
-    }
-    if (error != 0) return fail(file, error);
-    error = startReplacing(file);
-    if (error != 0) return error;
-    error = appendReplacing(file.replacing, bytes);
+    int error = appendReplacing(file.replacing, bytes);
     return error == 0 ? 0 : fail(file, error);
 }
 
 int commitUnchanged(UnchangedFile& file, bool& written) {
     written = false;
     if (!file.replacingBegun) {
-        if (file.earlier < 0) return EBADF;
-        if (file.matched == file.earlierSize) {
+        if (!file.comparing) return EBADF;
+        if (endSameBytesCheck(file.earlier)) {
             abandonUnchanged(file);
             return 0;
         }
@@ -145,10 +91,8 @@ int commitUnchanged(UnchangedFile& file, bool& written) {
 }
 
 void abandonUnchanged(UnchangedFile& file) {
-    closeEarlier(file);
     abandonReplacing(file.replacing);
     file.replacingBegun = false;
-    file.matched = 0;
-    file.earlierSize = 0;
-    file.readBack.clear();
+    file.comparing = false;
+    stopSameBytesCheck(file.earlier);
 }

@@ -3,18 +3,18 @@
 // over what it wrote before rewrites only what changed, so a file whose bytes are the same keeps
 // its modification time, and a mirror or a backup of the output has nothing new to copy.
 //
-// The bytes are compared with the earlier file as they come, a piece at a time; at the first
-// piece that differs (or once the earlier file turns out longer) the file is replaced whole
+// The bytes are compared with the earlier file as they come (formats/same_bytes_file.h); at the
+// first piece that differs (or once the earlier file turns out longer) the file is replaced whole
 // (formats/replacing_file.h), the part that matched copied over from the earlier file, so
 // nothing is held in memory but a piece. A failure or an interruption leaves the earlier file as
 // it was. The name is one of the program's own in a directory it holds open: a link there is
 // refused (ELOOP), never followed, and only a regular file is ever read to compare; anything
 // else at the name (a device, a FIFO) is written into as it is, as a ReplacingFile writes it.
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "formats/replacing_file.h"
+#include "formats/same_bytes_file.h"
 
 struct UnchangedFile {
     // Begun once the bytes differ, or at once when there is no earlier file to compare with. Its
@@ -23,10 +23,8 @@ struct UnchangedFile {
     bool replacingBegun = false;
     int directory = -1;
     std::string name;
-    int earlier = -1; // the earlier regular file, open while the bytes match it
-    std::int64_t earlierSize = 0;
-    std::int64_t matched = 0; // bytes of the earlier file the new ones have matched so far
-    std::string readBack;     // the earlier file's bytes, a piece at a time
+    SameBytesCheck earlier; // the earlier regular file, while the bytes match it
+    bool comparing = false;
 
     UnchangedFile() = default;
     UnchangedFile(const UnchangedFile&) = delete;

@@ -15,13 +15,15 @@ the board's own files: its conferences, the messages of each and their texts,\n\
 in an 80 x 25 terminal. It can write the sysop's last-read pointer back and\n\
 save a message to a text file. veyomr-mkbase builds a message base from a\n\
 plain-text description, for trying the reader out. veyomr-export writes a\n\
-board as mbox files, a static web site, JSON Lines or a SQLite database\n\
-with a full-text index.")
+board as mbox files, maildirs, a static web site, JSON Lines or a SQLite\n\
+database with a full-text index.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VEYOMR_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION news)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The zones that veyomr-export --time-zone reads; everything else runs without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS tzdata)
 # Strips the programs and adds the copyright file and the changelog that Debian asks for.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_extras.cmake)
 include(CPack)

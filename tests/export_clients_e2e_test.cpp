@@ -1,5 +1,6 @@
-// The exports as the programs people read them with see them: mutt opens the mbox files, a
-// headless Chromium loads the pages, tidy checks them, jq parses the JSON. And a table of hostile
+// The exports as the programs people read them with see them: mutt opens the mbox files and the
+// maildirs, notmuch and mblaze the maildirs, a headless Chromium loads the pages, tidy checks them,
+// jq parses the JSON. And a table of hostile
 // content through all three formats: nothing in a base changes a format's shape, and every byte
 // can be had back.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "console/terminal_text.h"
 #include "console/utf8.h"
 #include "export_decoding.h"
+#include "msgbase/header_file.h"
 #include "tmux_session.h"
 #include "tools/base_builder.h"
 
@@ -162,6 +165,133 @@ TEST(ExportHostileContent, MboxKeepsItsShapeAndGivesEveryByteBack) {
     EXPECT_EQ(dir.read("out/M0002.mbox"), "");
 }
 
+// A maildir's files are the mbox's messages with nothing quoted: each body is the text's lines as
+// they are, whatever the names, subjects and texts hold.
+TEST(ExportHostileContent, MaildirFilesKeepTheirShapeAndTheTextAsItIs) {
+    BoardDir dir("hostile-maildir");
+    exportInto(dir, hostileBase(), "maildir out");
+    std::vector<HostileCase> cases = hostileCases();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir.path / "out/M0001/cur"))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const MessageSpec& stored = cases[i].message;
+        SCOPED_TRACE(cases[i].what);
+        std::string mail = readFileBytes(files[i]);
+        std::size_t headerEnd = mail.find("\n\n");
+        ASSERT_NE(headerEnd, std::string::npos);
+        std::string header = mail.substr(0, headerEnd + 1);
+        for (unsigned char byte : header)
+            ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7f)) << header;
+        EXPECT_EQ(header.substr(0, 6), "From: ");
+        EXPECT_EQ(decoding::headerValue(*decoding::field(header, "Subject")),
+                  glyphs(field(stored.subject)));
+        EXPECT_EQ(mail.substr(headerEnd + 2), textLines(stored.text));
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path / "out/M0002/cur"));
+}
+
+// A conference as the mail readers that read maildirs show it: accented names, "From " lines,
+// escape codes, a NUL in the text and the date, replies two deep and the received flag.
+BaseSpec mailReadersBase() {
+    auto message = [](std::int32_t number, std::string from, std::string subject, std::string date,
+                      std::int32_t replyTo, std::uint8_t flags, std::string text) {
+        MessageSpec m{number, std::move(from), std::string("All\0hidden", 10), std::move(subject),
+                      std::move(date)};
+        m.replyTo = replyTo;
+        m.flags = flags;
+        m.text = std::move(text);
+        return m;
+    };
+    ConferenceSpec lounge{"Caf\x82 Lounge"};
+    lounge.messages = {
+        message(1, "Jos\x82 Mu\xA4oz", "Caf\x82", "10-01-26 10:00", 0, receivedFlag,
+                "From the start\r>From a quote\rplain\r"),
+        message(2, "Jos Mu Oz", "Re: Caf\x82 \x1b[31mred", "10-02-26 10:00", 1, 0,
+                std::string("esc \x1b[2J bell \x07 nul \0 end\r", 27)),
+        message(3, std::string("\x1b]0;title\x07") + "Dana", "Modems\x07",
+                std::string("10-03-26 10:00\0", 15), 0, 0, "From here\r"),
+        message(4, "Otis Farrow", std::string("Re: Modems\0hidden", 17), "10-04-26 10:00", 3,
+                receivedFlag, "Ok.\r"),
+        message(5, "Ann Other", "Re: Re: Caf\x82", "10-05-26 10:00", 2, 0, "Deeper.\r"),
+    };
+    BaseSpec base;
+    base.conferences = {lounge};
+    return base;
+}
+
+// notmuch indexes the maildir as it is: every message once, the threads the References make, the
+// seen flag as notmuch's unread tag, the made-up addresses apart, a "From " line unquoted.
+TEST(ExportClients, NotmuchFindsTheMessagesThreadsAndUnreadOnes) {
+    BoardDir dir("notmuch");
+    exportInto(dir, mailReadersBase(), "maildir mail");
+    std::ofstream(dir.path / "notmuch-config")
+        << "[database]\npath=" << (dir.path / "mail").string()
+        << "\n[user]\nname=Reader\nprimary_email=reader@example.invalid\n"
+           "[new]\ntags=unread;inbox\n[maildir]\nsynchronize_flags=true\n";
+    std::string notmuch =
+        "env NOTMUCH_CONFIG=" + e2e::shellQuote((dir.path / "notmuch-config").string()) +
+        " notmuch ";
+    ASSERT_EQ(e2e::runCommand(notmuch + "new >/dev/null 2>&1").status, 0);
+    EXPECT_EQ(e2e::runCommand(notmuch + "count '*'").output, "5\n");
+    EXPECT_EQ(e2e::runCommand(notmuch + "count tag:unread").output, "3\n");
+    EXPECT_EQ(
+        e2e::runCommand(notmuch + "search --sort=oldest-first --output=messages tag:unread").output,
+        "id:2.c1@ondrel.invalid\nid:3.c1@ondrel.invalid\nid:5.c1@ondrel.invalid\n");
+
+    json threads =
+        json::parse(e2e::runCommand(notmuch + "search --format=json --output=summary '*'").output);
+    std::set<std::string> found;
+    for (const json& thread : threads)
+        found.insert(thread["query"][0].get<std::string>());
+    EXPECT_EQ(found, (std::set<std::string>{
+                         "id:1.c1@ondrel.invalid id:2.c1@ondrel.invalid id:5.c1@ondrel.invalid",
+                         "id:3.c1@ondrel.invalid id:4.c1@ondrel.invalid"}));
+
+    EXPECT_EQ(
+        e2e::runCommand(notmuch + "search --output=messages from:jose.munoz@ondrel.invalid").output,
+        "id:1.c1@ondrel.invalid\n");
+    std::string raw = e2e::runCommand(notmuch + "show --format=raw id:1.c1@ondrel.invalid").output;
+    EXPECT_NE(raw.find("\n\nFrom the start\n>From a quote\nplain\n"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("Date: Thu, 1 Oct 2026 10:00:00 -0000\n"), std::string::npos);
+}
+
+// mblaze lists the maildir, tells the seen from the unseen, threads it and shows the glyphs.
+TEST(ExportClients, MblazeListsThreadsAndShowsTheMaildir) {
+    BoardDir dir("mblaze");
+    exportInto(dir, mailReadersBase(), "maildir mail --time-zone Europe/Berlin");
+    fs::create_directories(dir.path / "mblaze");
+    std::ofstream(dir.path / "mblaze/profile") << "";
+    std::string env =
+        "cd " + e2e::shellQuote(dir.path.string()) +
+        " && export LC_ALL=C.UTF-8 MBLAZE=" + e2e::shellQuote((dir.path / "mblaze").string()) +
+        " && ";
+    EXPECT_EQ(e2e::runCommand(env + "mlist mail/M0001 | wc -l").output, "5\n");
+    EXPECT_EQ(e2e::runCommand(env + "mlist -S mail/M0001 | sort").output,
+              "mail/M0001/cur/M0001.0000000001:2,S\nmail/M0001/cur/M0001.0000000004:2,S\n");
+    EXPECT_EQ(e2e::runCommand(env + "mlist -s mail/M0001 | wc -l").output, "3\n");
+    // Each reply one step under what it answers, in two threads.
+    std::string threads =
+        e2e::runCommand(env + "mlist mail/M0001 | mthread | mscan -f '%i%I' 2>/dev/null").output;
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), '\n'), 5) << threads;
+    EXPECT_NE(threads.find("<1.c1@ondrel.invalid>\n <2.c1@ondrel.invalid>\n"
+                           "  <5.c1@ondrel.invalid>\n"),
+              std::string::npos)
+        << threads;
+    EXPECT_NE(threads.find("<3.c1@ondrel.invalid>\n <4.c1@ondrel.invalid>\n"), std::string::npos);
+    std::string shown =
+        e2e::runCommand(env + "mshow mail/M0001/cur/M0001.0000000001:2,S 2>&1").output;
+    EXPECT_NE(shown.find("From: Jos\u00e9 Mu\u00f1oz <jose.munoz@ondrel.invalid>"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Subject: Caf\u00e9"), std::string::npos);
+    EXPECT_NE(shown.find("\nFrom the start\n>From a quote\nplain\n"), std::string::npos);
+    std::string dates = e2e::runCommand(env + "mlist mail/M0001 | mhdr -h date | sort").output;
+    EXPECT_EQ(dates.substr(0, dates.find('\n')), "Fri, 2 Oct 2026 10:00:00 +0200") << dates;
+}
+
 // Text back from the JSON through the code page: "\n" is the CR it stands for.
 std::string storedBytes(const std::string& text) {
     std::string bytes;
@@ -275,12 +405,13 @@ TEST(ExportHostileContent, AConferenceOfFortyThousandMessagesInEveryFormat) {
             MessageSpec{number, "Writer", "All", "Same", "12-22-26 14:30", 0, 0, "x\r"});
     base.conferences = {huge};
     exportInto(dir, base, "mbox out");
-    ASSERT_EQ(runShell("cd " + e2e::shellQuote(dir.path.string()) + " && " +
-                       e2e::shellQuote(exportBinary) +
-                       " json out.json --base base 2>/dev/null && " +
-                       e2e::shellQuote(exportBinary) + " html site --base base 2>/dev/null && " +
-                       e2e::shellQuote(exportBinary) + " sqlite out.db --base base 2>/dev/null"),
-              0);
+    ASSERT_EQ(
+        runShell("cd " + e2e::shellQuote(dir.path.string()) + " && " +
+                 e2e::shellQuote(exportBinary) + " json out.json --base base 2>/dev/null && " +
+                 e2e::shellQuote(exportBinary) + " html site --base base 2>/dev/null && " +
+                 e2e::shellQuote(exportBinary) + " sqlite out.db --base base 2>/dev/null && " +
+                 e2e::shellQuote(exportBinary) + " maildir md --base base 2>/dev/null"),
+        0);
     EXPECT_EQ(mboxMessages(dir.read("out/M0001.mbox")).size(), 40000u);
     std::string lines = dir.read("out.json");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 40000);
@@ -290,6 +421,12 @@ TEST(ExportHostileContent, AConferenceOfFortyThousandMessagesInEveryFormat) {
         ++pages;
     }
     EXPECT_EQ(pages, 40000u);
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path / "md/M0001/cur")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 40000u);
     EXPECT_TRUE(fs::exists(dir.path / "site/conference-1-page-40.html"));
     EXPECT_FALSE(fs::exists(dir.path / "site/conference-1-page-41.html"));
     EXPECT_EQ(e2e::runCommand("sqlite3 " + e2e::shellQuote((dir.path / "out.db").string()) +
@@ -586,6 +723,38 @@ TEST(ExportClients, MuttShowsTheMessagesInThreadOrderWithTheirGlyphs) {
         return session.screenContains("Caf\u00e9 cr\u00e8me \u2554\u2550\u2550\u2557") &&
                session.screenContains("\u2551 ok \u2551");
     })) << session.tmux("capture-pane -p -t veyomr");
+}
+
+// mutt opens a conference's maildir: the messages in thread order, the unread ones marked O (old
+// and unread) and the received ones read, and a "From " line of a text shown as it is. Before,
+// the mbox's quoting showed in mutt as one '>' too many.
+TEST(ExportClients, MuttReadsTheMaildirWithItsFlagsAndNoQuoting) {
+    BoardDir dir("mutt-maildir");
+    exportInto(dir, mailReadersBase(), "maildir mail");
+    e2e::TmuxSession session;
+    std::ofstream(session.dir() / "muttrc")
+        << "set sort=threads\nset sort_aux=date\nset charset=utf-8\nset mark_old=yes\n"
+           "set index_format=\"[%Z] %-16.16n %s\"\nset move=no\nset header_cache=\"\"\n"
+           "set pager_index_lines=0\nset folder="
+        << session.dir().string() << "\n";
+    ASSERT_TRUE(session.start("env LANG=C.UTF-8 TERM=screen mutt -n -F muttrc -R -f " +
+                              e2e::shellQuote((dir.path / "mail/M0001").string())));
+    ASSERT_TRUE(e2e::pollUntil([&] { return session.rowContains(2, "Jos\u00e9 Mu\u00f1oz"); }))
+        << session.tmux("capture-pane -p -t veyomr");
+    // Read, then unread and old, in the order of the threads.
+    EXPECT_TRUE(session.rowContains(2, "[   ] Jos\u00e9 Mu\u00f1oz"));
+    EXPECT_TRUE(session.rowContains(3, "[O  ] Jos Mu Oz"));
+    EXPECT_TRUE(session.rowContains(4, "[O  ] Ann Other"));
+    EXPECT_TRUE(session.rowContains(5, "Modems"));
+    EXPECT_TRUE(session.rowContains(6, "[   ] Otis Farrow"));
+
+    // mutt opens on the first unread message; the first of all is the one with the From lines.
+    session.sendKeys("= Enter");
+    EXPECT_TRUE(e2e::pollUntil([&] { return session.screenContains(">From a quote"); }))
+        << session.tmux("capture-pane -p -t veyomr");
+    EXPECT_TRUE(session.screenContains("From the start"));
+    EXPECT_FALSE(session.screenContains(">From the start"));
+    EXPECT_FALSE(session.screenContains(">>From a quote"));
 }
 
 } // namespace

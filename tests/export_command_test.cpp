@@ -101,6 +101,9 @@ TEST(ExportCommand, HelpGoesToStandardOutputAndAWrongArgumentToStandardError) {
         "mbox out extra",
         "html -",   // a site needs a directory
         "sqlite -", // and a database a file it can write all over
+        "maildir -",
+        "mbox out --update", // a file written whole has nothing to update
+        "json out.json --update",
         "json out.json --conference 0",
         "json out.json --conference 1x",
         "json out.json --conference",
@@ -110,6 +113,9 @@ TEST(ExportCommand, HelpGoesToStandardOutputAndAWrongArgumentToStandardError) {
         "json out.json --find '\xC3('",             // not UTF-8
         "json out.json --find \"$(printf '\\t')\"", // a control code has no glyph of its own
         "json out.json --base",
+        "mbox out --time-zone",
+        "mbox out --time-zone ''",
+        "mbox out --time-zone UTC --time-zone=UTC",
         "json out.json --colour",
         "json out.json -x",
     };
@@ -183,6 +189,39 @@ TEST(ExportCommand, AnEmptyExportSaysWhichConferenceFileWasNotFound) {
     EXPECT_EQ(runExport(dir.path, "json -").err, "veyomr-export: 2 messages of 2 conferences\n");
 }
 
+// Before, every mail date said -0000, so a client in New York filed a message of 01-01-00 00:00
+// under 1999. Given the board's zone, the dates carry its offset on their day; the JSON's and the
+// database's dates are the board's clock as it read, with no offset, and stay as they were.
+TEST(ExportCommand, TheTimeZoneGivesTheMailDatesTheirOffset) {
+    BoardDir dir("time-zone");
+    BaseSpec base = smallBase();
+    base.conferences[0].messages[0].date = "01-01-00 00:00";
+    base.conferences[0].messages[1].date = "07-04-26 12:00";
+    writeBoard(dir, base);
+    RunResult zoned = runExport(dir.path, "mbox - --time-zone America/New_York");
+    ASSERT_EQ(zoned.status, 0) << zoned.err;
+    EXPECT_NE(zoned.out.find("\nDate: Sat, 1 Jan 2000 00:00:00 -0500\n"), std::string::npos)
+        << zoned.out;
+    EXPECT_NE(zoned.out.find("\nDate: Sat, 4 Jul 2026 12:00:00 -0400\n"), std::string::npos);
+    RunResult unzoned = runExport(dir.path, "mbox -");
+    EXPECT_NE(unzoned.out.find("\nDate: Sat, 1 Jan 2000 00:00:00 -0000\n"), std::string::npos);
+    EXPECT_EQ(runExport(dir.path, "json - --time-zone=Asia/Kolkata").out,
+              runExport(dir.path, "json -").out);
+
+    // A zone the system does not know is a wrong argument: one line naming it, before anything
+    // is read or written.
+    std::ofstream(dir.path / "VEYOMR.CFG") << "";
+    for (const char* zone : {"Mars/Olympus_Mons", "../../etc/passwd"}) {
+        RunResult unknown = runExport(dir.path, std::string("mbox out --time-zone ") + zone);
+        EXPECT_EQ(unknown.status, 2) << zone;
+        EXPECT_EQ(unknown.err, std::string("veyomr-export: ") + zone +
+                                   ": no such time zone in the system's zone data "
+                                   "(/usr/share/zoneinfo)\n");
+        EXPECT_EQ(unknown.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "out"));
+}
+
 TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
     BoardDir dir("failures");
     writeBoard(dir, smallBase());
@@ -225,6 +264,10 @@ TEST(ExportCommand, EachFailureIsOneLineAndStatusOne) {
              fs::canonical(dir.path / "base").string()},
         {dir.path, "html linked-site",
          "veyomr-export: linked-site/conference-1: a symbolic link, not followed"},
+        {dir.path, "maildir unread-fifo", "veyomr-export: unread-fifo: Not a directory"},
+        {dir.path, "maildir base/md",
+         "veyomr-export: base/md: inside the message-base directory " +
+             fs::canonical(dir.path / "base").string()},
         {dir.path, "json -", "veyomr-export: standard output: No space left on device"},
     };
     for (const Case& c : cases) {
@@ -346,7 +389,8 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
     const Case cases[] = {{SIGINT, 130, "json", "out.json"}, {SIGTERM, 143, "json", "out.json"},
                           {SIGHUP, 129, "json", "out.json"}, {SIGQUIT, 131, "json", "out.json"},
                           {SIGINT, 130, "html", "site"},     {SIGHUP, 129, "html", "site"},
-                          {SIGINT, 130, "sqlite", "out.db"}, {SIGTERM, 143, "sqlite", "out.db"}};
+                          {SIGINT, 130, "sqlite", "out.db"}, {SIGTERM, 143, "sqlite", "out.db"},
+                          {SIGINT, 130, "maildir", "md"},    {SIGQUIT, 131, "maildir", "md"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + std::to_string(c.signal));
         fs::remove_all(dir.path / c.destination);
@@ -373,7 +417,8 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
         EXPECT_FALSE(holdsTemporary(dir.path));
-        if (c.format != "html") {
+        // A file per message: the messages finished before stay.
+        if (c.format != "html" && c.format != "maildir") {
             EXPECT_FALSE(fs::exists(dir.path / c.destination));
         }
         EXPECT_FALSE(fs::exists(dir.path / c.destination / "index.html"));

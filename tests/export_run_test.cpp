@@ -876,6 +876,10 @@ TEST(ExportDestination, ALinkWhereTheExportMakesAFolderOrAFileIsRefused) {
         {ExportFormat::html, "site", "conference-1.html", "../base/MCONF.DAT"},
         {ExportFormat::html, "site", "conference-1/1.html", "../../base/M0001.TXT"},
         {ExportFormat::mbox, "mail", "M0001.mbox", "../base/M0001.TXT"},
+        {ExportFormat::maildir, "md", "M0001", "../base"},
+        {ExportFormat::maildir, "md", "M0001/cur", "../../base"},
+        {ExportFormat::maildir, "md", "M0001/tmp", "../../elsewhere"},
+        {ExportFormat::maildir, "md", "M0001/cur/M0001.0000000001:2,", "../../../base/M0001.TXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination + "/" + c.link);

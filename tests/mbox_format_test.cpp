@@ -11,9 +11,9 @@
 
 namespace {
 
-std::string bodyOf(std::string_view text) {
+std::string bodyOf(std::string_view text, bool inMbox = true) {
     std::string out;
-    MboxBody body;
+    MboxBody body{inMbox};
     appendMboxBody(out, body, text);
     finishMboxBody(out, body);
     return out;
@@ -94,6 +94,49 @@ TEST(MboxBody, PiecesGiveWhatTheWholeTextGives) {
     EXPECT_EQ(decoding::unquoteMboxrd(bodyOf(lines)), "From a\n>From b\n>>From c\nplain\n\n");
 }
 
+// A maildir's message is a file of its own: no line needs quoting, and none ends it. Before, the
+// only body was the mbox's, and a reader that never unquotes showed 38 of 2,000 messages with an
+// extra '>'.
+TEST(MaildirBody, KeepsFromLinesAsTheyAreAndEndsWithTheLastLine) {
+    const std::string texts[] = {
+        "From here\r>From there\r>>From everywhere\r",
+        "a\rFrom the tail",
+        std::string("From\0x\r\r\nFrom\r\n", 12),
+        "one\r\ntwo\r\n\none\r",
+        "\x1b[2J\x82\xC9\r",
+        "no line end",
+        "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string whole = bodyOf(text, false);
+        EXPECT_EQ(whole, decoding::textLines(text));
+        for (std::size_t split = 0; split <= text.size(); ++split) {
+            std::string out;
+            MboxBody body{false};
+            appendMboxBody(out, body, std::string_view(text).substr(0, split));
+            appendMboxBody(out, body, std::string_view(text).substr(split));
+            finishMboxBody(out, body);
+            ASSERT_EQ(out, whole) << "split at " << split;
+        }
+    }
+    // The body keeps its kind from one message to the next.
+    std::string out;
+    MboxBody body{false};
+    for (int message = 0; message < 2; ++message) {
+        appendMboxBody(out, body, "From x\r");
+        finishMboxBody(out, body);
+    }
+    EXPECT_EQ(out, "From x\nFrom x\n");
+
+    MessageHeader header = headerWith("Ann", "Hello");
+    std::string mbox = headerOf(header);
+    std::string mail;
+    appendMailHeader(mail, MboxMessage{3, "Modems", &header, "7.c3@ondrel.invalid"});
+    EXPECT_EQ(mail, mbox.substr(mbox.find('\n') + 1));
+    EXPECT_EQ(mail.substr(0, 6), "From: ");
+}
+
 TEST(MailHeader, PlainValuesStayAndOthersAreEncodedWords) {
     struct Case {
         std::string value;
@@ -136,16 +179,62 @@ TEST(MailHeader, PeopleGetTheirNameAndAMadeUpAddress) {
         {"Dana Whitlock", "From: \"Dana Whitlock\" <dana.whitlock@ondrel.invalid>\n"},
         {"O'Neil \"Sparky\" \\o/",
          "From: \"O'Neil \\\"Sparky\\\" \\\\o/\" <o.neil.sparky.o@ondrel.invalid>\n"},
-        {"", "From: <unknown@ondrel.invalid>\n"},
-        {"***", "From: \"***\" <unknown@ondrel.invalid>\n"},
+        {"", "From: <name-811c9dc5@ondrel.invalid>\n"},
+        {"***", "From: \"***\" <name-e22c13cd@ondrel.invalid>\n"},
         {"J\x81rgen M\x81ller",
-         "From: =?UTF-8?B?SsO8cmdlbiBNw7xsbGVy?= <j.rgen.m.ller@ondrel.invalid>\n"},
+         "From: =?UTF-8?B?SsO8cmdlbiBNw7xsbGVy?= <jurgen.muller@ondrel.invalid>\n"},
     };
     for (const Case& c : cases) {
         std::string out;
         appendPersonField(out, "From", c.name);
         EXPECT_EQ(out, c.field);
     }
+}
+
+// Before, every accented letter was dropped: "Jos\x82 Mu\xA4oz" and "Jos Mu Oz" were both
+// jos.mu.oz@, and a name of accents alone was unknown@ like every name of punctuation.
+TEST(BoardAddress, FoldsAccentsToTheirLettersAndKeepsNamesApart) {
+    struct Case {
+        std::string name;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"Dana Whitlock", "dana.whitlock@ondrel.invalid"},
+        {"Jos\x82 Mu\xA4oz", "jose.munoz@ondrel.invalid"},
+        {"Jos Mu Oz", "jos.mu.oz@ondrel.invalid"},
+        {"Jose Munoz", "jose.munoz@ondrel.invalid"}, // the same name without its accents
+        {"JOS\x90 MU\xA5OZ", "jose.munoz@ondrel.invalid"},
+        {"Wei\xE1", "weiss@ondrel.invalid"},
+        {"\x91gir \x92sir", "aegir.aesir@ondrel.invalid"},
+        {"\x8Fke Br\x86ten", "ake.braten@ondrel.invalid"},
+        {"\xE9\xEA\xE0", "thoa@ondrel.invalid"},              // Greek letters: their Latin ones
+        {"Ann\xC4\xCDLee\x01\x9B", "ann.lee@ondrel.invalid"}, // box lines and signs are gaps
+        {"\x82\x81\xA4", "eun@ondrel.invalid"},               // accents alone
+        // No letter or digit: eight hexadecimal digits of a hash of the bytes, never "unknown".
+        {"", "name-811c9dc5@ondrel.invalid"},
+        {"***", "name-e22c13cd@ondrel.invalid"},
+        {"---", "name-c4e4dc86@ondrel.invalid"},
+        {"\x01\x02", "name-ed74208a@ondrel.invalid"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(boardAddress(c.name), c.address) << c.name;
+
+    // Every upper code is a letter only through the table: none gives anything but ASCII letters
+    // and digits, and the vowels with accents give their vowels.
+    for (int code = 0; code < 256; ++code) {
+        std::string address = boardAddress(std::string("x") + static_cast<char>(code));
+        std::string local = address.substr(0, address.find('@'));
+        for (char c : local)
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.') << code;
+    }
+
+    // Names that fold to more than an address holds are cut, and stay apart by their hash.
+    std::string sharp(60, '\xE1');
+    std::string one = boardAddress(sharp + "a");
+    std::string other = boardAddress(sharp + "b");
+    EXPECT_NE(one, other);
+    EXPECT_EQ(one.find('@'), 64u) << one;
+    EXPECT_EQ(one.substr(0, 56), std::string(55, 's') + "-") << one;
 }
 
 TEST(MboxHeader, CarriesTheFieldsAndTheStampAsStored) {

@@ -1,7 +1,8 @@
 // The export's writers over any bytes: a mail header that stays printable ASCII and decodes to
-// the values' glyphs, an mbox body that gives the text back once unquoted, a JSON line that
-// parses and leads back to the stored bytes, and HTML with no markup of the bytes' own. Each
-// text is also written in two pieces split where the input says, which must change nothing.
+// the values' glyphs, an mbox body that gives the text back once unquoted and a maildir's that is
+// the text's lines, a JSON line that parses and leads back to the stored bytes, and HTML with no
+// markup of the bytes' own. Each text is also written in two pieces split where the input says,
+// which must change nothing.
 // Input: a split position, then three fields and a text separated by 0xFF 0xFE.
 #include <algorithm>
 #include <cstddef>
@@ -68,6 +69,14 @@ void checkMail(const MessageHeader& header, std::string_view text, std::size_t s
     std::string lines = body.substr(0, body.size() - 1);
     FUZZ_CHECK(decoding::unquoteMboxrd(lines) == textLines(text));
     FUZZ_CHECK(lines.substr(0, 5) != "From " && lines.find("\nFrom ") == std::string::npos);
+
+    // A maildir's message file: the text's lines as they are.
+    std::string file;
+    MboxBody fileState{false};
+    appendMboxBody(file, fileState, text.substr(0, split));
+    appendMboxBody(file, fileState, text.substr(split));
+    finishMboxBody(file, fileState);
+    FUZZ_CHECK(file == textLines(text));
 }
 
 void checkJson(const MessageHeader& header, std::string_view text, std::size_t split) {

@@ -1,0 +1,94 @@
+#include "export/conference_threads.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "export/interruption.h"
+
+namespace {
+
+constexpr unsigned maxThreads = 8;
+
+// Thrown where a thread stops because another failed or a signal came.
+struct Stopped {};
+
+// Threads that are joined however the function that started them ends.
+struct JoinedThreads {
+    std::vector<std::thread> threads;
+    ~JoinedThreads() {
+        for (std::thread& thread : threads)
+            if (thread.joinable()) thread.join();
+    }
+};
+
+unsigned threadCount(std::size_t conferences) {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::size_t>({conferences, cores, maxThreads}));
+}
+
+void addCounts(ExportSummary& summary, const ExportSummary& counted) {
+    summary.messages += counted.messages;
+    summary.broken.textsOutsideFile += counted.broken.textsOutsideFile;
+    summary.broken.fieldsWithoutNul += counted.broken.fieldsWithoutNul;
+    summary.unchanged += counted.unchanged;
+    summary.removed += counted.removed;
+}
+
+} // namespace
+
+void checkGoing(const SharedWork& work) {
+    if (work.stop.load() || endingSignal() != 0) throw Stopped{};
+}
+
+void exportSideBySide(std::size_t count, ExportSummary& summary, Progress& progress,
+                      const ConferenceJob& job) {
+    std::vector<ExportSummary> counted(count);
+    SharedWork work;
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::condition_variable finished;
+    std::exception_ptr failure;
+    unsigned running = threadCount(count);
+    auto writeConferences = [&] {
+        for (std::size_t at; (at = next++) < count;) {
+            try {
+                job(at, counted[at], work);
+            } catch (const Stopped&) {
+                break;
+            } catch (...) {
+                std::lock_guard<std::mutex> guard(lock);
+                if (!failure) failure = std::current_exception();
+                work.stop = true;
+                break;
+            }
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        --running;
+        finished.notify_all();
+    };
+    {
+        JoinedThreads threads;
+        for (unsigned i = 0, started = running; i < started; ++i)
+            threads.threads.emplace_back(writeConferences);
+        long long shownMessages = 0;
+        std::int64_t shownBytes = 0;
+        std::unique_lock<std::mutex> guard(lock);
+        while (running > 0) {
+            finished.wait_for(guard, std::chrono::milliseconds(100));
+            long long messages = work.messages.load();
+            std::int64_t bytes = work.bytes.load();
+            noteProgress(progress, messages - shownMessages, bytes - shownBytes);
+            shownMessages = messages;
+            shownBytes = bytes;
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (int signalNumber = endingSignal()) throw ExportInterrupted{signalNumber};
+    for (const ExportSummary& one : counted)
+        addCounts(summary, one);
+}

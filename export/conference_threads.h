@@ -1,0 +1,32 @@
+#pragma once
+// Conferences written side by side, for a format of a file per message. Making a file costs the
+// file system far more than the message costs the program, and files made in one directory wait
+// for each other, so up to eight threads write a conference each, into a directory of its own,
+// taking the next conference when done with one; the calling thread keeps the progress line
+// meanwhile. Nothing of a conference is shared between threads but the counts, and a stop that a
+// thread's failure, or a signal (deferred, export/interruption.h), raises for all: each thread
+// ends between two messages, and the first failure is thrown once every thread has stopped.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "export/export_run.h"
+
+struct SharedWork {
+    std::atomic<long long> messages{0};
+    std::atomic<std::int64_t> bytes{0}; // of the work the progress line counts
+    std::atomic<bool> stop{false};
+};
+
+// Throws where a thread is to stop: another failed, or an ending signal came.
+void checkGoing(const SharedWork& work);
+
+// Writes conference `index`, counting what it wrote in `counted`.
+using ConferenceJob =
+    std::function<void(std::size_t index, ExportSummary& counted, SharedWork& work)>;
+
+// Runs `job` for conferences 0 to `count` - 1 and adds what each counted to `summary`. Throws
+// the first failure, or ExportInterrupted for a signal.
+void exportSideBySide(std::size_t count, ExportSummary& summary, Progress& progress,
+                      const ConferenceJob& job);
