@@ -25,7 +25,7 @@ const char* const exportUsage =
     "                  case ignored; TEXT is UTF-8 of characters of code page 437\n"
     "  --base DIR      read the message-base directory DIR instead of VEYOMR.CFG's\n"
     "  --time-zone ZONE  the zone of the board's clock (America/New_York), for the offset\n"
-    "                  of the mail formats' dates; without it they say -0000, unknown\n"
+    "                  of the mail formats' and the feeds' dates; without it, unknown\n"
     "  --lang TAG      html: the language the pages say they are in (en, de-CH ...; en)\n"
     "  --site-url URL  html: the site's address (http or https), for its feeds' links\n"
     "  --update        html, maildir: write only the files that change, and remove those of\n"

@@ -438,7 +438,8 @@ struct FeedPart {
 };
 
 // The feed's date: its newest entry's, or the earliest a stamp names when none names one.
-std::string newestDate(const std::vector<FeedPart>& parts) {
+std::string newestDate(const std::vector<FeedPart>& parts,
+                       const std::optional<MailTimeZone>& zone) {
     const FeedPart* newest = nullptr;
     std::uint64_t newestKey = 0;
     for (const FeedPart& part : parts) {
@@ -448,7 +449,8 @@ std::string newestDate(const std::vector<FeedPart>& parts) {
             newestKey = key;
         }
     }
-    return entryDate(newest ? std::string_view(newest->header.dateStamp) : std::string_view());
+    return entryDate(newest ? std::string_view(newest->header.dateStamp) : std::string_view(),
+                     zone);
 }
 
 // The conference's newest messages by record, newest first.
@@ -471,17 +473,18 @@ std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_
     std::string feedName = conferenceFeedName(number);
     ExportOutput output;
     openExportOutputIn(output, at.site, feedName, at.run.options.update);
-    appendFeedStart(output.bytes,
-                    {conferenceFeedId(address, number), at.conference.name, newestDate(parts),
-                     address.url.empty() ? "" : feedLink(address, feedName),
-                     feedLink(address, listPageName(number, SiteList::records, 1))});
+    appendFeedStart(output.bytes, {conferenceFeedId(address, number), at.conference.name,
+                                   newestDate(parts, at.run.timeZone),
+                                   address.url.empty() ? "" : feedLink(address, feedName),
+                                   feedLink(address, listPageName(number, SiteList::records, 1))});
     MessageText message;
     for (const FeedPart& part : parts)
         appendFeedEntry(output,
                         {&part.header,
                          messageEntryId(address, number, part.stem),
                          feedLink(address, messageFolderName(number) + "/" + part.stem + ".html"),
-                         {}},
+                         {},
+                         entryDate(part.header.dateStamp, at.run.timeZone)},
                         text, message);
     appendFeedEnd(output.bytes);
     finishExportOutput(output);
@@ -557,9 +560,10 @@ void writeBoardFeed(const ExportRun& run, const SiteSettings& settings, const Ex
     const SiteAddress& address = settings.address;
     ExportOutput output;
     openExportOutputIn(output, site, boardFeedName, run.options.update);
-    appendFeedStart(output.bytes, {boardFeedId(address), "All conferences", newestDate(parts),
-                                   address.url.empty() ? "" : feedLink(address, boardFeedName),
-                                   feedLink(address, siteIndexName)});
+    appendFeedStart(output.bytes,
+                    {boardFeedId(address), "All conferences", newestDate(parts, run.timeZone),
+                     address.url.empty() ? "" : feedLink(address, boardFeedName),
+                     feedLink(address, siteIndexName)});
     MessageText message;
     for (std::size_t at = 0; at < newest.size(); ++at) {
         const ExportConference& conference = conferences[newest[at].conference];
@@ -568,7 +572,8 @@ void writeBoardFeed(const ExportRun& run, const SiteSettings& settings, const Ex
         appendFeedEntry(output,
                         {&parts[at].header,
                          messageEntryId(address, conference.number, newest[at].stem),
-                         feedLink(address, page), conference.name},
+                         feedLink(address, page), conference.name,
+                         entryDate(parts[at].header.dateStamp, run.timeZone)},
                         text, message);
     }
     appendFeedEnd(output.bytes);

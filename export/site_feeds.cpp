@@ -1,5 +1,7 @@
 #include "export/site_feeds.h"
 
+#include <cstdio>
+
 #include "formats/atom_feed.h"
 #include "formats/date_stamp.h"
 
@@ -31,10 +33,16 @@ std::string percentEncoded(std::string_view text) {
     return encoded;
 }
 
-// The zone the board's stamps were written in is not known to the run, so the feeds say so
-// ("-00:00"). A zone given for the board would give its offset at `time` here.
-std::string_view stampZoneOffset(const StampTime& /*time*/) {
-    return unknownZoneOffset;
+// "+01:00" for the zone's offset at `time`; without a zone the feeds say it is unknown,
+// "-00:00".
+std::string stampZoneOffset(const std::optional<MailTimeZone>& zone, const StampTime& time) {
+    if (!zone) return std::string(unknownZoneOffset);
+    int minutes = utcOffsetMinutes(*zone, time);
+    int away = minutes < 0 ? -minutes : minutes;
+    char text[8];
+    std::snprintf(text, sizeof text, "%c%02d:%02d", minutes < 0 ? '-' : '+', away / 60 % 100,
+                  away % 60);
+    return text;
 }
 
 } // namespace
@@ -67,10 +75,10 @@ std::string boardFeedId(const SiteAddress& address) {
     return std::string(idStart) + address.idPart + "board";
 }
 
-std::string entryDate(std::string_view stamp) {
+std::string entryDate(std::string_view stamp, const std::optional<MailTimeZone>& zone) {
     std::optional<StampTime> time = parseDateStamp(stamp);
     StampTime at = time.value_or(earliestStampTime);
-    return atomDate(at, stampZoneOffset(at));
+    return atomDate(at, stampZoneOffset(zone, at));
 }
 
 void appendFeedEntry(ExportOutput& output, const EntryMessage& entry, const TextFile& text,
@@ -78,7 +86,7 @@ void appendFeedEntry(ExportOutput& output, const EntryMessage& entry, const Text
     const MessageHeader& header = *entry.header;
     appendEntryStart(output.bytes,
                      {entry.id, fieldValue(header.subject), fieldValue(header.fromName),
-                      entry.category, entryDate(header.dateStamp), entry.href});
+                      entry.category, entry.date, entry.href});
     // A longer text is read only as far as the feed holds it.
     MessageHeader held = header;
     TextRange range = textRangeOf(header, text.length);

@@ -19,6 +19,7 @@
 
 #include "export/board_walk.h"
 #include "export/export_output.h"
+#include "export/mail_time_zone.h"
 
 inline constexpr int feedEntryLimit = 50;
 // The most of a text a feed holds; a longer one is cut there, the rest on the message's page.
@@ -36,8 +37,8 @@ std::string conferenceFeedId(const SiteAddress& address, int conference);
 std::string boardFeedId(const SiteAddress& address);
 
 // The entry's date: the time its stamp names, or the earliest one a stamp can name when it
-// names none.
-std::string entryDate(std::string_view stamp);
+// names none, with the offset of the board's zone there when one is given.
+std::string entryDate(std::string_view stamp, const std::optional<MailTimeZone>& zone);
 
 // One message as an entry: its subject, sender, date and page, and its text (up to
 // feedTextLimit) as the entry's content, read a piece at a time into `output`.
@@ -46,6 +47,7 @@ struct EntryMessage {
     std::string id;
     std::string href;
     std::string_view category; // the conference, in the board's feed
+    std::string date;          // entryDate
 };
 void appendFeedEntry(ExportOutput& output, const EntryMessage& entry, const TextFile& text,
                      MessageText& message);

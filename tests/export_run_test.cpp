@@ -16,6 +16,7 @@
 #include "board_dir.h"
 #include "export/destination.h"
 #include "export/export_run.h"
+#include "export/mail_time_zone.h"
 #include "export/site_feeds.h"
 #include "export_decoding.h"
 #include "msgbase/file_error.h"
@@ -517,6 +518,51 @@ TEST(ExportRun, HtmlFeedsOfASiteWithAnAddressLinkAbsolutelyAndNameTheBoardInThei
               std::string::npos);
     EXPECT_EQ(elementText(feedEntries(feed)[0], "id"),
               "tag:ondrel.invalid,2026:bbs.example.org/old%22&amp;%3Cboards%3E/c1/minus-5");
+}
+
+// With the board's zone, a feed's dates carry its offset on their day, as the mail dates do; a
+// stamp that names no date stays at the earliest time, in the zone too.
+TEST(ExportRun, HtmlFeedDatesCarryTheOffsetOfTheBoardsZone) {
+    BoardDir board("html-feeds-in-a-zone");
+    std::vector<MessageSpec> messages{message(1), message(2), message(3)};
+    messages[0].date = "01-15-26 09:00";
+    messages[1].date = "07-15-26 09:00";
+    messages[2].date = "no date";
+    BaseSpec base;
+    base.conferences = {conferenceOf("One", messages)};
+    writeBase(base, board.path / "base");
+    struct Case {
+        const char* zone;
+        const char* winter;
+        const char* summer;
+        const char* undated;
+    } cases[] = {
+        {"America/New_York", "2026-01-15T09:00:00-05:00", "2026-07-15T09:00:00-04:00",
+         "1980-01-01T00:00:00-05:00"},
+        {"Asia/Kolkata", "2026-01-15T09:00:00+05:30", "2026-07-15T09:00:00+05:30",
+         "1980-01-01T00:00:00+05:30"},
+        {"UTC", "2026-01-15T09:00:00+00:00", "2026-07-15T09:00:00+00:00",
+         "1980-01-01T00:00:00+00:00"},
+    };
+    for (const Case& c : cases) {
+        ExportRun run;
+        run.options.format = ExportFormat::html;
+        run.options.destination = (board.path / c.zone).string();
+        run.messageBaseDir = (board.path / "base").string() + "/";
+        run.timeZone = loadMailTimeZone(c.zone);
+        ASSERT_TRUE(run.timeZone) << c.zone;
+        Progress progress;
+        runExport(run, progress);
+        std::string feed = page(board.path / c.zone, "conference-1.atom");
+        std::vector<std::string> entries = feedEntries(feed);
+        ASSERT_EQ(entries.size(), 3u) << c.zone;
+        EXPECT_EQ(elementText(entries[0], "updated"), c.undated) << c.zone;
+        EXPECT_EQ(elementText(entries[1], "updated"), c.summer) << c.zone;
+        EXPECT_EQ(elementText(entries[2], "updated"), c.winter) << c.zone;
+        EXPECT_EQ(elementText(feed, "updated"), c.summer) << c.zone;
+        EXPECT_EQ(elementText(page(board.path / c.zone, "index.atom"), "updated"), c.summer)
+            << c.zone;
+    }
 }
 
 // The regular files below a directory, by their path in it, with their bytes.
