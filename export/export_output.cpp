@@ -61,11 +61,12 @@ void flushIfLarge(ExportOutput& output) {
     if (output.bytes.size() >= largePiece) send(output);
 }
 
-void finishExportOutput(ExportOutput& output) {
+bool finishExportOutput(ExportOutput& output) {
     send(output);
-    if (output.standardOutput) return;
-    bool written = false;
+    if (output.standardOutput) return true;
+    bool written = true;
     int error = output.onlyIfChanged ? commitUnchanged(output.unchanged, written)
                                      : commitReplacing(output.file);
     if (error != 0) throwFileError(output.name, error);
+    return written;
 }

@@ -28,5 +28,6 @@ void openExportOutputIn(ExportOutput& output, const ExportDirectory& directory,
                         const std::string& name, bool onlyIfChanged = false);
 // Sends what `bytes` holds once it has grown large.
 void flushIfLarge(ExportOutput& output);
-// Sends the rest, and gives a file its name.
-void finishExportOutput(ExportOutput& output);
+// Sends the rest, and gives a file its name. False when an update left an earlier file of the
+// same bytes as it was.
+bool finishExportOutput(ExportOutput& output);

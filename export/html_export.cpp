@@ -10,11 +10,13 @@
 // numbers kept meanwhile (the thread tree, a date key and a sender key a message) and the rows'
 // records read again, so a conference costs a few dozen bytes a message, never its names.
 #include <algorithm>
+#include <cstdio>
 
 #include "export/conference_threads.h"
 #include "export/destination.h"
 #include "export/export_output.h"
 #include "export/export_run.h"
+#include "export/page_sums.h"
 #include "export/site_feeds.h"
 #include "export/site_names.h"
 #include "export/site_orders.h"
@@ -108,6 +110,7 @@ MessageHeader readRecord(const RecordScan& scan, int record, std::string& block)
 struct SiteSettings {
     std::string_view lang;
     SiteAddress address;
+    std::string pageRevision; // the first line of a record of pages this export draws
 };
 
 // A conference and what every page of it shares.
@@ -120,10 +123,14 @@ struct ConferenceSite {
     const ConferenceLinks& links;
 };
 
-// The head of a page of the conference, `up` leading from the page to the top of the site.
-PageHead conferenceHead(const ConferenceSite& at, std::string_view title, const char* up = "") {
-    return {title, at.settings.lang, up + conferenceFeedName(at.conference.number),
-            at.conference.name};
+// The head of a page of a conference, `up` leading from the page to the top of the site.
+PageHead conferencePageHead(std::string_view title, std::string_view lang, int number,
+                            std::string_view name, const char* up = "") {
+    return {title, lang, up + conferenceFeedName(number), name};
+}
+
+PageHead conferenceHead(const ConferenceSite& at, std::string_view title) {
+    return conferencePageHead(title, at.settings.lang, at.conference.number, at.conference.name);
 }
 
 std::string conferenceTitle(const ExportConference& conference) {
@@ -275,44 +282,185 @@ std::string messageHeading(const MessageHeader& header) {
                            : std::string(subject);
 }
 
-void writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
-                      const MessagePlace& place, const MessageHeader& header, const TextFile& text,
-                      MessageText& message, ExportOutput& output, ExportSummary& summary,
-                      SharedWork& work) {
-    checkGoing(work);
-    const ExportConference& conference = at.conference;
-    openExportOutputIn(output, folder, messagePageName(at.map, place.record),
-                       at.run.options.update);
-    std::string& out = output.bytes;
-    std::string title = std::string(fieldValue(header.subject)) + " - " + conference.name;
-    appendPageStart(out, conferenceHead(at, title, "../"));
+// Where a message page links, all of it from the conference's links: its navigation, the page
+// of the message it answers (empty: none kept) and its replies kept.
+struct MessagePageLinks {
+    std::vector<Link> navigation;
+    std::string answeredName;
+    std::vector<Link> replies;
+};
+
+MessagePageLinks messagePageLinks(const ConferenceSite& at, const MessagePlace& place,
+                                  const MessageHeader& header) {
+    MessagePageLinks links;
     int answered = answeredRecord(at.map, place.record);
     if (!isKept(at.links, answered)) answered = 0;
-    appendNavigation(out, messageNavigation(at, place, header, answered));
-    appendMainStart(out, messageHeading(header));
+    links.navigation = messageNavigation(at, place, header, answered);
+    if (answered != 0) links.answeredName = messagePageName(at.map, answered);
+    for (int reply : repliesOf(at.map, place.record))
+        if (isKept(at.links, reply))
+            links.replies.push_back(
+                {std::to_string(at.map.numbers[static_cast<std::size_t>(reply - 1)]),
+                 messagePageName(at.map, reply)});
+    return links;
+}
 
-    MessagePage page{conference.name, &header,
-                     answered != 0 ? messagePageName(at.map, answered) : ""};
-    appendHeaderBox(out, page);
-    appendTextStart(out);
+// What a message page is drawn from, its text aside. The page is the work of these alone, so an
+// update that finds them and the text as they were knows the page unchanged without drawing it.
+struct MessageFrameInputs {
+    std::string_view lang;
+    int conferenceNumber = 0;
+    std::string_view conferenceName;
+    const MessageHeader* header = nullptr;
+    MessagePageLinks links;
+};
+
+// The page but its text: what comes before the text and after it.
+struct MessageFrame {
+    std::string head;
+    std::string tail;
+};
+
+MessageFrame drawMessageFrame(const MessageFrameInputs& inputs) {
+    const MessageHeader& header = *inputs.header;
+    MessageFrame frame;
+    std::string& head = frame.head;
+    std::string title =
+        std::string(fieldValue(header.subject)) + " - " + std::string(inputs.conferenceName);
+    appendPageStart(head, conferencePageHead(title, inputs.lang, inputs.conferenceNumber,
+                                             inputs.conferenceName, "../"));
+    appendNavigation(head, inputs.links.navigation);
+    appendMainStart(head, messageHeading(header));
+    appendHeaderBox(head, {inputs.conferenceName, &header, inputs.links.answeredName});
+    appendTextStart(head);
+    if (!inputs.links.replies.empty()) appendLinkList(frame.tail, "Replies:", inputs.links.replies);
+    appendPageEnd(frame.tail);
+    return frame;
+}
+
+void addLinksToDigest(PageHasher& hasher, const std::vector<Link>& links) {
+    addCountToPageDigest(hasher, links.size());
+    for (const Link& link : links) {
+        addFramedToPageDigest(hasher, link.text);
+        addFramedToPageDigest(hasher, link.href);
+    }
+}
+
+// The digest of a page: the inputs of its frame, then its text as the board holds it.
+void startMessageDigest(PageHasher& hasher, const MessageFrameInputs& inputs) {
+    startPageDigest(hasher);
+    addFramedToPageDigest(hasher, inputs.lang);
+    addCountToPageDigest(hasher, static_cast<std::uint64_t>(inputs.conferenceNumber));
+    addFramedToPageDigest(hasher, inputs.conferenceName);
+    addHeaderToPageDigest(hasher, *inputs.header);
+    addLinksToDigest(hasher, inputs.links.navigation);
+    addFramedToPageDigest(hasher, inputs.links.answeredName);
+    addLinksToDigest(hasher, inputs.links.replies);
+}
+
+// The first line of a record of pages. A page's digest holds what it is drawn from, not the
+// drawing: the drawing is named here instead, by the digest of a sample page, a frame of every
+// part and a text that every byte and way of ending a line goes through, so a program that draws
+// a page otherwise finds no page of an earlier record standing.
+std::string pageRevision() {
+    MessageHeader header;
+    for (std::size_t at = 0; at < header.fromName.size(); ++at) {
+        header.fromName[at] = static_cast<char>(at + 1);
+        header.toName[at] = static_cast<char>(0x80 + at);
+        header.subject[at] = static_cast<char>(0xe0 + at);
+    }
+    header.dateStamp = "12-22-26 14:30";
+    header.dateStamp.resize(dateStampSize);
+    header.messageNumber = 2049;
+    header.replyTo = 2048;
+    header.statusFlags = 0xff;
+    MessageFrameInputs inputs{"en", 1, "<Conference> & \x01\xe4", &header, {}};
+    inputs.links.navigation = {{"Up", "../index.html"}, {"Here", ""}};
+    inputs.links.answeredName = "2048.html";
+    inputs.links.replies = {{"2050", "2050.html"}, {"2050", "2050-r3.html"}};
+    MessageFrame frame = drawMessageFrame(inputs);
+
+    std::string text;
+    for (int byte = 0; byte < 256; ++byte)
+        text += static_cast<char>(byte);
+    text += "\r\r\n\n> quoted\r\x8D a last line without its CR";
+    std::string drawn = frame.head;
+    HtmlText lines;
+    appendTextPiece(drawn, lines, std::string_view(text).substr(0, 13));
+    appendTextPiece(drawn, lines, std::string_view(text).substr(13));
+    finishText(drawn, lines);
+    drawn += frame.tail;
+
+    PageHasher hasher;
+    startPageDigest(hasher);
+    addToPageDigest(hasher, drawn);
+    PageDigest digest = pageDigestOf(hasher);
+    char revision[64];
+    std::snprintf(revision, sizeof revision, "veyomr-export pages 1 %016llx%016llx",
+                  static_cast<unsigned long long>(digest.high),
+                  static_cast<unsigned long long>(digest.low));
+    return revision;
+}
+
+// The record of a conference's pages: what an update found, and what it writes for the next.
+struct ConferencePageSums {
+    std::string_view revision;
+    PageSums earlier;
+    std::string next;
+};
+
+// Whether the page named so is as the record says it was written with this digest.
+bool pageStands(const ExportDirectory& folder, const ConferencePageSums& sums,
+                const std::string& name, const PageDigest& digest, PageSum& found) {
+    auto earlier = sums.earlier.byName.find(name);
+    if (earlier == sums.earlier.byName.end() || !(earlier->second.digest == digest)) return false;
+    std::optional<FileStamp> stamp = regularFileStamp(folder, name);
+    if (!stamp || !(*stamp == earlier->second.stamp)) return false;
+    found = earlier->second;
+    return true;
+}
+
+// Writes the page, unless an update finds it standing as recorded, and records it. Gives the
+// text's bytes.
+std::int64_t writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
+                              const MessagePlace& place, const MessageHeader& header,
+                              const TextFile& text, MessageText& message, ExportOutput& output,
+                              ConferencePageSums& sums, ExportSummary& summary, SharedWork& work) {
+    checkGoing(work);
+    std::string name = messagePageName(at.map, place.record);
+    MessageFrameInputs inputs{at.settings.lang, at.conference.number, at.conference.name, &header,
+                              messagePageLinks(at, place, header)};
+    PageHasher hasher;
+    startMessageDigest(hasher, inputs);
+    bool update = at.run.options.update;
+    if (update) {
+        std::int64_t bytes = forEachTextPiece(
+            text, message, [&](std::string_view piece) { addToPageDigest(hasher, piece); });
+        PageSum standing;
+        if (pageStands(folder, sums, name, pageDigestOf(hasher), standing)) {
+            appendPageSum(sums.next, name, standing);
+            ++summary.unchanged;
+            return bytes;
+        }
+        startMessageDigest(hasher, inputs);
+    }
+
+    MessageFrame frame = drawMessageFrame(inputs);
+    openExportOutputIn(output, folder, name, update);
+    std::string& out = output.bytes;
+    out += frame.head;
     HtmlText lines;
     std::int64_t bytes = forEachTextPiece(text, message, [&](std::string_view piece) {
+        addToPageDigest(hasher, piece);
         appendTextPiece(out, lines, piece);
         flushIfLarge(output);
     });
     finishText(out, lines);
-
-    std::vector<Link> replies;
-    for (int reply : repliesOf(at.map, place.record))
-        if (isKept(at.links, reply))
-            replies.push_back({std::to_string(at.map.numbers[static_cast<std::size_t>(reply - 1)]),
-                               messagePageName(at.map, reply)});
-    if (!replies.empty()) appendLinkList(out, "Replies:", replies);
-    appendPageEnd(out);
-    finishExportOutput(output);
-    countMessage(summary, header, message.range);
-    work.messages += 1;
-    work.bytes += headerRecordSize + bytes;
+    out += frame.tail;
+    if (!finishExportOutput(output)) ++summary.unchanged;
+    if (std::optional<FileStamp> stamp = regularFileStamp(folder, name))
+        appendPageSum(sums.next, name, {pageDigestOf(hasher), *stamp});
+    return bytes;
 }
 
 // Whether the export writes the page named so: a message it keeps of that number, the first of
@@ -345,6 +493,9 @@ ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFil
     PagedList pages{at, SiteList::records, pageCountOf(kept.size())};
     ExportOutput messageOutput;
     MessageText message;
+    ConferencePageSums sums{at.settings.pageRevision, {}, {}};
+    if (at.run.options.update && !kept.empty()) sums.earlier = readPageSums(folder, sums.revision);
+    appendPageSumsStart(sums.next, sums.revision);
     for (std::size_t position = 0; position < kept.size(); ++position) {
         int record = kept[position];
         turnToRow(pages, position);
@@ -353,12 +504,22 @@ ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFil
         keys.senders.push_back({senderKey(fieldValue(header.fromName)), record});
         loadMessageText(text, header, message);
         appendListRow(pages.output.bytes, header, messageHref(at, record));
-        writeMessagePage(at, folder, {record, position}, header, text, message, messageOutput,
-                         summary, work);
+        std::int64_t bytes = writeMessagePage(at, folder, {record, position}, header, text, message,
+                                              messageOutput, sums, summary, work);
+        countMessage(summary, header, message.range);
+        work.messages += 1;
+        work.bytes += headerRecordSize + bytes;
     }
     finishList(pages);
+    if (!kept.empty()) {
+        ExportOutput record;
+        openExportOutputIn(record, folder, pageSumsName, at.run.options.update);
+        record.bytes = std::move(sums.next);
+        finishExportOutput(record);
+    }
     if (at.run.options.update && !kept.empty())
-        removeGonePages(folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
+        summary.removed += removeGonePages(
+            folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
     return keys;
 }
 
@@ -583,10 +744,10 @@ void writeBoardFeed(const ExportRun& run, const SiteSettings& settings, const Ex
 // An update's removals at the top of the site: list pages past their list's end, and the files
 // of conferences the board no longer holds (when every conference was exported; one left out of
 // a --conference export keeps its pages).
-void removeGoneFiles(const ExportRun& run, const ExportDirectory& site,
-                     const std::vector<ExportConference>& conferences,
-                     const std::vector<ConferenceResult>& results) {
-    removeGoneConferenceFiles(site, [&](const ConferenceFileKey& key) {
+long long removeGoneFiles(const ExportRun& run, const ExportDirectory& site,
+                          const std::vector<ExportConference>& conferences,
+                          const std::vector<ConferenceResult>& results) {
+    return removeGoneConferenceFiles(site, [&](const ConferenceFileKey& key) {
         auto exported =
             std::find_if(conferences.begin(), conferences.end(),
                          [&](const ExportConference& c) { return c.number == key.conference; });
@@ -607,11 +768,12 @@ void removeGoneFiles(const ExportRun& run, const ExportDirectory& site,
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
     ExportDirectory site = prepareDirectory(run.options.destination);
-    SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl)};
+    SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl), pageRevision()};
+    summary.update = run.options.update;
     std::vector<ConferenceResult> results =
         exportConferences(run, settings, site, conferences, summary, progress);
     writeBoardFeed(run, settings, site, conferences, results);
-    if (run.options.update) removeGoneFiles(run, site, conferences, results);
+    if (run.options.update) summary.removed += removeGoneFiles(run, site, conferences, results);
     std::vector<IndexRow> rows;
     rows.reserve(results.size());
     for (ConferenceResult& result : results)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "export/page_sums.h"
 #include "msgbase/file_error.h"
 
 namespace {
@@ -28,35 +29,41 @@ std::vector<std::string> namesIn(const ExportDirectory& directory) {
     return names;
 }
 
-// Removes `name` when it is a regular file; a link or anything else in its place stays.
-void removeRegularFile(const ExportDirectory& directory, const std::string& name) {
+// Removes `name` when it is a regular file; a link or anything else in its place stays. Gives 1
+// for a file removed.
+int removeRegularFile(const ExportDirectory& directory, const std::string& name) {
     struct stat status;
     if (::fstatat(directory.descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return;
+        if (errno == ENOENT) return 0;
         throwFileError(destinationPath(directory.path, name), errno);
     }
-    if (!S_ISREG(status.st_mode)) return;
-    if (::unlinkat(directory.descriptor, name.c_str(), 0) != 0 && errno != ENOENT)
-        throwFileError(destinationPath(directory.path, name), errno);
+    if (!S_ISREG(status.st_mode)) return 0;
+    if (::unlinkat(directory.descriptor, name.c_str(), 0) == 0) return 1;
+    if (errno != ENOENT) throwFileError(destinationPath(directory.path, name), errno);
+    return 0;
 }
 
 } // namespace
 
-void removeGonePages(const ExportDirectory& folder,
-                     const std::function<bool(const MessagePageKey&)>& isCurrent) {
+long long removeGonePages(const ExportDirectory& folder,
+                          const std::function<bool(const MessagePageKey&)>& isCurrent) {
+    long long removed = 0;
     for (const std::string& name : namesIn(folder)) {
         std::optional<MessagePageKey> key = parseMessagePageName(name);
-        if (key && !isCurrent(*key)) removeRegularFile(folder, name);
+        if (key && !isCurrent(*key)) removed += removeRegularFile(folder, name);
     }
+    return removed;
 }
 
-void removeGoneConferenceFiles(const ExportDirectory& site,
-                               const std::function<bool(const ConferenceFileKey&)>& isCurrent) {
+long long
+removeGoneConferenceFiles(const ExportDirectory& site,
+                          const std::function<bool(const ConferenceFileKey&)>& isCurrent) {
+    long long removed = 0;
     for (const std::string& name : namesIn(site)) {
         std::optional<ConferenceFileKey> key = parseConferenceFileName(name);
         if (!key || isCurrent(*key)) continue;
         if (key->kind != ConferenceFileKey::Kind::folder) {
-            removeRegularFile(site, name);
+            removed += removeRegularFile(site, name);
             continue;
         }
         // Entered as the export enters its folders, never through a link.
@@ -66,8 +73,10 @@ void removeGoneConferenceFiles(const ExportDirectory& site,
         ExportDirectory folder;
         folder.path = destinationPath(site.path, name);
         folder.descriptor = descriptor;
-        removeGonePages(folder, [](const MessagePageKey&) { return false; });
+        removed += removeGonePages(folder, [](const MessagePageKey&) { return false; });
+        removed += removeRegularFile(folder, pageSumsName);
         // Whatever else the folder holds is not the site's, so the folder stays for it.
         ::unlinkat(site.descriptor, name.c_str(), AT_REMOVEDIR);
     }
+    return removed;
 }

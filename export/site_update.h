@@ -10,12 +10,13 @@
 #include "export/destination.h"
 #include "export/site_names.h"
 
-// Removes from a conference's folder the message pages that `isCurrent` does not want.
-void removeGonePages(const ExportDirectory& folder,
-                     const std::function<bool(const MessagePageKey&)>& isCurrent);
+// Removes from a conference's folder the message pages that `isCurrent` does not want. Gives the
+// number of files removed.
+long long removeGonePages(const ExportDirectory& folder,
+                          const std::function<bool(const MessagePageKey&)>& isCurrent);
 
 // Removes from the top of the site the list pages and feeds that `isCurrent` does not want, and
 // from each folder it does not want its message pages, then the folder when nothing else is in
-// it.
-void removeGoneConferenceFiles(const ExportDirectory& site,
-                               const std::function<bool(const ConferenceFileKey&)>& isCurrent);
+// it (its record of pages aside). Gives the number of files removed.
+long long removeGoneConferenceFiles(const ExportDirectory& site,
+                                    const std::function<bool(const ConferenceFileKey&)>& isCurrent);

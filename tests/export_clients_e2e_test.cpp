@@ -417,8 +417,7 @@ TEST(ExportHostileContent, AConferenceOfFortyThousandMessagesInEveryFormat) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 40000);
     std::size_t pages = 0;
     for (const auto& entry : fs::directory_iterator(dir.path / "site/conference-1")) {
-        (void)entry;
-        ++pages;
+        pages += entry.path().extension() == ".html" ? 1 : 0;
     }
     EXPECT_EQ(pages, 40000u);
     std::size_t files = 0;

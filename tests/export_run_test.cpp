@@ -17,6 +17,7 @@
 #include "export/destination.h"
 #include "export/export_run.h"
 #include "export/mail_time_zone.h"
+#include "export/page_sums.h"
 #include "export/site_feeds.h"
 #include "export_decoding.h"
 #include "msgbase/file_error.h"
@@ -565,11 +566,13 @@ TEST(ExportRun, HtmlFeedDatesCarryTheOffsetOfTheBoardsZone) {
     }
 }
 
-// The regular files below a directory, by their path in it, with their bytes.
+// The regular files below a directory, by their path in it, with their bytes; a site's records
+// of its pages aside, which hold the times of the files as written, never the same twice.
 std::map<std::string, std::string> filesIn(const fs::path& directory) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(directory))
-        if (!entry.is_symlink() && entry.is_regular_file())
+        if (!entry.is_symlink() && entry.is_regular_file() &&
+            entry.path().filename() != pageSumsName)
             files[fs::relative(entry.path(), directory).string()] = readFileBytes(entry.path());
     return files;
 }
@@ -661,6 +664,126 @@ TEST(ExportRun, HtmlUpdateWritesOnlyWhatChangedAndRemovesOnlyItsOwnPagesGone) {
     EXPECT_FALSE(fs::exists(site / "conference-1/2.html"));
     EXPECT_TRUE(fs::exists(site / "conference-1/6.html"));
     EXPECT_TRUE(fs::exists(site / "conference-2/1.html"));
+}
+
+// A file as it stands: an update that leaves a file alone leaves all of these as they were.
+struct Standing {
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    ino_t inode = 0;
+    bool operator==(const Standing&) const = default;
+};
+
+std::map<std::string, Standing> standingOf(const fs::path& directory) {
+    std::map<std::string, Standing> files;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        files[fs::relative(entry.path(), directory).string()] = {
+            status.st_mtim.tv_sec * 1000000000 + status.st_mtim.tv_nsec,
+            status.st_ctim.tv_sec * 1000000000 + status.st_ctim.tv_nsec, status.st_ino};
+    }
+    return files;
+}
+
+// An update knows a message page unchanged from the record of pages it keeps beside them,
+// without drawing or reading the page. Whatever the record cannot vouch for is drawn and
+// compared as before: the site always comes out as a fresh export would make it.
+TEST(ExportRun, HtmlUpdateTrustsItsRecordOfPagesOnlyAsFarAsTheFilesAndTheBoardBearItOut) {
+    BoardDir board("html-update-record");
+    auto original = [] {
+        BaseSpec base;
+        base.conferences = {conferenceOf(
+            "Lounge", {message(1), message(2, 1, "hello\r"), message(3, 2), message(4)})};
+        return base;
+    };
+    const fs::path site = board.path / "site";
+    const fs::path page = site / "conference-1/2.html";
+    const fs::path record = site / "conference-1/pages.sums";
+    struct Case {
+        const char* what;
+        std::function<void(BaseSpec&)> changeBoard;
+        std::function<void()> changeSite;
+        std::vector<std::string> rewritten; // besides the lists the change reaches
+    };
+    const Case cases[] = {
+        {"nothing changed", [](BaseSpec&) {}, [] {}, {}},
+        {"a text changed in place, its length and header as they were",
+         [](BaseSpec& b) { b.conferences[0].messages[1].text = "HELLO\r"; },
+         [] {},
+         {"conference-1/2.html"}},
+        {"a subject changed",
+         [](BaseSpec& b) { b.conferences[0].messages[3].subject = "Re"; },
+         [] {},
+         {"conference-1/4.html"}},
+        {"a conference renamed",
+         [](BaseSpec& b) { b.conferences[0].name = "Parlour"; },
+         [] {},
+         {"conference-1/1.html", "conference-1/2.html", "conference-1/3.html",
+          "conference-1/4.html"}},
+        {"a page edited by hand, its time set back",
+         [](BaseSpec&) {},
+         [&] {
+             struct stat status {};
+             ::lstat(page.c_str(), &status);
+             std::ofstream(page) << "edited";
+             struct timespec times[2] = {status.st_mtim, status.st_mtim};
+             ::utimensat(AT_FDCWD, page.c_str(), times, 0);
+         },
+         {"conference-1/2.html"}},
+        {"a page deleted", [](BaseSpec&) {}, [&] { fs::remove(page); }, {"conference-1/2.html"}},
+        {"the record of another drawing",
+         [](BaseSpec&) {},
+         [&] {
+             std::string bytes = readFileBytes(record);
+             std::ofstream(record) << "veyomr-export pages 0" << bytes.substr(bytes.find('\n'));
+         },
+         {}},
+        {"the record cut short and garbled",
+         [](BaseSpec&) {},
+         [&] {
+             std::string bytes = readFileBytes(record);
+             std::ofstream(record) << bytes.substr(0, bytes.find('\n') + 1) << "2.html zz 1 2\n"
+                                   << "\xff\n3.html" << bytes.substr(bytes.size() / 2);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(site);
+        BaseSpec base = original();
+        exportBase(board, base, ExportFormat::html, "site");
+        c.changeSite();
+        c.changeBoard(base);
+        std::map<std::string, Standing> before = standingOf(site);
+        ExportSummary summary = updateSite(board, base, "site");
+        const fs::path fresh = exportBase(board, base, ExportFormat::html, "fresh").out;
+        EXPECT_EQ(filesIn(site), filesIn(fresh));
+        std::map<std::string, Standing> after = standingOf(site);
+        for (const auto& [name, standing] : after) {
+            if (name.find('/') == std::string::npos || name.ends_with(pageSumsName)) continue;
+            bool rewritten =
+                std::find(c.rewritten.begin(), c.rewritten.end(), name) != c.rewritten.end();
+            EXPECT_EQ(before.count(name) == 1 && before[name] == standing, !rewritten) << name;
+        }
+        EXPECT_EQ(summary.unchanged, static_cast<long long>(4 - c.rewritten.size()));
+        fs::remove_all(fresh);
+    }
+}
+
+// The record is a file of the site's own like any other: a link at its name is refused, never
+// followed or written through.
+TEST(ExportRun, HtmlUpdateRefusesALinkInPlaceOfItsRecordOfPages) {
+    BoardDir board("html-update-record-link");
+    BaseSpec base;
+    base.conferences = {conferenceOf("Lounge", {message(1), message(2)})};
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+    std::ofstream(board.path / "elsewhere") << "not the site's";
+    fs::remove(site / "conference-1/pages.sums");
+    fs::create_symlink(board.path / "elsewhere", site / "conference-1/pages.sums");
+    EXPECT_THROW(updateSite(board, base, "site"), FileError);
+    EXPECT_EQ(readFileBytes(board.path / "elsewhere"), "not the site's");
+    EXPECT_TRUE(fs::is_symlink(site / "conference-1/pages.sums"));
 }
 
 // An update of chosen conferences leaves the others' pages as they are, and an export without
@@ -835,8 +958,7 @@ TEST(ExportRun, HtmlWritesTheConferencesSideBySide) {
         EXPECT_TRUE(hasLink(index, name + ".html", "Conference " + std::to_string(c)));
         std::size_t pages = 0;
         for (const auto& entry : fs::directory_iterator(result.out / name)) {
-            (void)entry;
-            ++pages;
+            pages += entry.path().extension() == ".html" ? 1 : 0;
         }
         EXPECT_EQ(pages, static_cast<std::size_t>(30 * c)) << name;
     }

@@ -1,0 +1,158 @@
+#include "export/page_sums.h"
+
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "io/system_io.h"
+
+namespace {
+
+// Larger than any record a board's pages make (some 80 bytes a page); a bigger file is no record
+// of ours and is not read.
+constexpr std::int64_t largestRecord = 256 << 20;
+
+std::int64_t nanoseconds(const struct timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// The whole record, or nothing when there is none to read (or none of ours).
+std::optional<std::string> readRecordFile(const ExportDirectory& folder) {
+    int descriptor =
+        ::openat(folder.descriptor, pageSumsName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    struct stat status;
+    std::optional<std::string> bytes;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size <= largestRecord) {
+        std::string read(static_cast<std::size_t>(status.st_size), '\0');
+        std::int64_t got = readFully(descriptor, read.data(), read.size(), 0);
+        if (got == status.st_size) bytes = std::move(read);
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+// The next field of a line, up to a blank or its end.
+std::string_view nextField(std::string_view& line) {
+    std::size_t end = line.find(' ');
+    std::string_view field = line.substr(0, end);
+    line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
+    return field;
+}
+
+template <typename Number> bool readNumber(std::string_view text, Number& number, int base = 10) {
+    if (text.empty()) return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// "NAME HIGH LOW SIZE MODIFIED CHANGED INODE", the digest in hex.
+std::optional<std::pair<std::string_view, PageSum>> parseLine(std::string_view line) {
+    std::string_view name = nextField(line);
+    PageSum sum;
+    FileStamp& stamp = sum.stamp;
+    if (name.empty() || !readNumber(nextField(line), sum.digest.high, 16) ||
+        !readNumber(nextField(line), sum.digest.low, 16) ||
+        !readNumber(nextField(line), stamp.size) ||
+        !readNumber(nextField(line), stamp.modifiedNs) ||
+        !readNumber(nextField(line), stamp.changedNs) || !readNumber(line, stamp.inode))
+        return std::nullopt;
+    return std::make_pair(name, sum);
+}
+
+void appendNumber(std::string& out, std::uint64_t number, int base = 10) {
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, number, base);
+    out.append(digits, end);
+}
+
+void appendNumber(std::string& out, std::int64_t number) {
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, end);
+}
+
+} // namespace
+
+void startPageDigest(PageHasher& hasher) {
+    XXH3_128bits_reset(&hasher.state);
+}
+
+void addToPageDigest(PageHasher& hasher, std::string_view bytes) {
+    XXH3_128bits_update(&hasher.state, bytes.data(), bytes.size());
+}
+
+void addCountToPageDigest(PageHasher& hasher, std::uint64_t count) {
+    XXH3_128bits_update(&hasher.state, &count, sizeof count);
+}
+
+void addFramedToPageDigest(PageHasher& hasher, std::string_view bytes) {
+    addCountToPageDigest(hasher, bytes.size());
+    addToPageDigest(hasher, bytes);
+}
+
+void addHeaderToPageDigest(PageHasher& hasher, const MessageHeader& header) {
+    for (const TextField* field : {&header.fromName, &header.toName, &header.subject})
+        addFramedToPageDigest(hasher, std::string_view(field->data(), field->size()));
+    addFramedToPageDigest(hasher, header.dateStamp);
+    for (std::int32_t number :
+         {header.textOffset, header.textLength, header.messageNumber, header.replyTo})
+        addCountToPageDigest(hasher, static_cast<std::uint32_t>(number));
+    addCountToPageDigest(hasher, header.statusFlags);
+}
+
+PageDigest pageDigestOf(const PageHasher& hasher) {
+    XXH128_hash_t hash = XXH3_128bits_digest(&hasher.state);
+    return {hash.high64, hash.low64};
+}
+
+std::optional<FileStamp> regularFileStamp(const ExportDirectory& directory,
+                                          const std::string& name) {
+    struct stat status;
+    if (::fstatat(directory.descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileStamp{status.st_size, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim),
+                     status.st_ino};
+}
+
+PageSums readPageSums(const ExportDirectory& folder, std::string_view revision) {
+    PageSums sums;
+    std::optional<std::string> bytes = readRecordFile(folder);
+    if (!bytes) return sums;
+    std::string_view rest = *bytes;
+    std::size_t firstEnd = rest.find('\n');
+    if (firstEnd == std::string_view::npos || rest.substr(0, firstEnd) != revision) return sums;
+    rest.remove_prefix(firstEnd + 1);
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) break; // a line cut short
+        if (auto line = parseLine(rest.substr(0, end)))
+            sums.byName.insert_or_assign(std::string(line->first), line->second);
+        rest.remove_prefix(end + 1);
+    }
+    return sums;
+}
+
+void appendPageSumsStart(std::string& out, std::string_view revision) {
+    out += revision;
+    out += '\n';
+}
+
+void appendPageSum(std::string& out, std::string_view name, const PageSum& sum) {
+    out += name;
+    out += ' ';
+    appendNumber(out, sum.digest.high, 16);
+    out += ' ';
+    appendNumber(out, sum.digest.low, 16);
+    for (std::int64_t number : {sum.stamp.size, sum.stamp.modifiedNs, sum.stamp.changedNs}) {
+        out += ' ';
+        appendNumber(out, number);
+    }
+    out += ' ';
+    appendNumber(out, sum.stamp.inode);
+    out += '\n';
+}
