@@ -6,10 +6,11 @@ GENERATOR  ?= Ninja
 # tidy, jq and sqlite3 are the real clients that read what veyomr-export writes, and so are
 # Python's sqlite3 module, of the python3 that clang-format brings, and python3-feedparser, which
 # reads the site's feeds. libsqlite3-dev builds the database export, libcctz-dev the mail dates'
-# time zones, which tzdata holds. The Nu HTML checker checks the site's pages: its jar comes from
-# the npm registry (VNU_VERSION, into $(BUILD)/npm), run by Debian's Java.
-PACKAGES   := cmake ninja-build g++ libncurses-dev libsqlite3-dev libcctz-dev tzdata libgtest-dev \
-              tmux clang libclang-rt-14-dev clang-format clang-tidy groff-base man-db \
+# time zones, which tzdata holds, and libxxhash-dev the digests of a site's record of its pages.
+# The Nu HTML checker checks the site's pages: its jar comes from the npm registry (VNU_VERSION,
+# into $(BUILD)/npm), run by Debian's Java.
+PACKAGES   := cmake ninja-build g++ libncurses-dev libsqlite3-dev libcctz-dev tzdata libxxhash-dev \
+              libgtest-dev tmux clang libclang-rt-14-dev clang-format clang-tidy groff-base man-db \
               nlohmann-json3-dev mutt notmuch mblaze chromium tidy jq sqlite3 python3-feedparser \
               default-jre-headless
 # What `make deb` needs beyond the build: dpkg-shlibdeps works out the package's dependencies
