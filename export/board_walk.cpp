@@ -94,11 +94,45 @@ TextRange textRangeOf(const MessageHeader& header, std::int64_t fileLength) {
     return range;
 }
 
+namespace {
+
+constexpr std::int64_t readAheadSize = 256 << 10;
+// How far past the last text the next may start, and how long it may be, to come from a window.
+constexpr std::int64_t readAheadGap = 16 << 10;
+constexpr std::int64_t readAheadText = 64 << 10;
+
+// Whether the text from `begin` to `end` comes from the window, read anew when it does not hold
+// it. A window read short (the file cut meanwhile) holds what was there.
+void readThroughWindow(const TextFile& text, MessageText& message, std::int64_t begin,
+                       std::int64_t end) {
+    auto windowEnd = [&] {
+        return message.windowBegin + static_cast<std::int64_t>(message.window.size());
+    };
+    if (begin < message.windowBegin || end > windowEnd()) {
+        message.windowBegin = begin;
+        readBoardBytesInto(text.file, begin, std::min(readAheadSize, text.length - begin),
+                           message.window);
+    }
+    std::int64_t available = std::clamp<std::int64_t>(windowEnd() - begin, 0, end - begin);
+    message.bytes.assign(message.window, static_cast<std::size_t>(begin - message.windowBegin),
+                         static_cast<std::size_t>(available));
+}
+
+} // namespace
+
 void loadMessageText(const TextFile& text, const MessageHeader& header, MessageText& message) {
     message.range = textRangeOf(header, text.length);
-    std::int64_t size = message.range.end - message.range.begin;
+    std::int64_t begin = message.range.begin;
+    std::int64_t size = message.range.end - begin;
     message.whole = size <= textPieceSize;
-    if (message.whole) readBoardBytesInto(text.file, message.range.begin, size, message.bytes);
+    bool goesOn = message.lastEnd >= 0 && begin >= message.lastEnd &&
+                  begin - message.lastEnd <= readAheadGap && size <= readAheadText;
+    message.lastEnd = message.range.end;
+    if (!message.whole) return;
+    if (goesOn)
+        readThroughWindow(text, message, begin, message.range.end);
+    else
+        readBoardBytesInto(text.file, begin, size, message.bytes);
 }
 
 std::int64_t forEachTextPiece(const TextFile& text, MessageText& message,

@@ -79,6 +79,13 @@ struct MessageText {
     bool whole = false;
     std::string bytes; // the whole text, when `whole`
     std::string piece; // a piece of a longer one
+    // A board appends its texts one after another, so a walk in record order reads short texts
+    // that follow each other a window at a time, not a read each. Read ahead only while the
+    // texts go on forwards from the last one, so a board of texts in any other order costs no
+    // more than a read each.
+    std::string window;
+    std::int64_t windowBegin = 0;
+    std::int64_t lastEnd = -1; // where the text loaded before ended
 };
 
 void loadMessageText(const TextFile& text, const MessageHeader& header, MessageText& message);

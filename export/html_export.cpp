@@ -10,7 +10,7 @@
 // numbers kept meanwhile (the thread tree, a date key and a sender key a message) and the rows'
 // records read again, so a conference costs a few dozen bytes a message, never its names.
 #include <algorithm>
-#include <cstdio>
+#include <functional>
 
 #include "export/conference_threads.h"
 #include "export/destination.h"
@@ -110,7 +110,7 @@ MessageHeader readRecord(const RecordScan& scan, int record, std::string& block)
 struct SiteSettings {
     std::string_view lang;
     SiteAddress address;
-    std::string pageRevision; // the first line of a record of pages this export draws
+    std::string pageRevision; // the first line of a record of pages this program draws
 };
 
 // A conference and what every page of it shares.
@@ -358,50 +358,6 @@ void startMessageDigest(PageHasher& hasher, const MessageFrameInputs& inputs) {
     addLinksToDigest(hasher, inputs.links.replies);
 }
 
-// The first line of a record of pages. A page's digest holds what it is drawn from, not the
-// drawing: the drawing is named here instead, by the digest of a sample page, a frame of every
-// part and a text that every byte and way of ending a line goes through, so a program that draws
-// a page otherwise finds no page of an earlier record standing.
-std::string pageRevision() {
-    MessageHeader header;
-    for (std::size_t at = 0; at < header.fromName.size(); ++at) {
-        header.fromName[at] = static_cast<char>(at + 1);
-        header.toName[at] = static_cast<char>(0x80 + at);
-        header.subject[at] = static_cast<char>(0xe0 + at);
-    }
-    header.dateStamp = "12-22-26 14:30";
-    header.dateStamp.resize(dateStampSize);
-    header.messageNumber = 2049;
-    header.replyTo = 2048;
-    header.statusFlags = 0xff;
-    MessageFrameInputs inputs{"en", 1, "<Conference> & \x01\xe4", &header, {}};
-    inputs.links.navigation = {{"Up", "../index.html"}, {"Here", ""}};
-    inputs.links.answeredName = "2048.html";
-    inputs.links.replies = {{"2050", "2050.html"}, {"2050", "2050-r3.html"}};
-    MessageFrame frame = drawMessageFrame(inputs);
-
-    std::string text;
-    for (int byte = 0; byte < 256; ++byte)
-        text += static_cast<char>(byte);
-    text += "\r\r\n\n> quoted\r\x8D a last line without its CR";
-    std::string drawn = frame.head;
-    HtmlText lines;
-    appendTextPiece(drawn, lines, std::string_view(text).substr(0, 13));
-    appendTextPiece(drawn, lines, std::string_view(text).substr(13));
-    finishText(drawn, lines);
-    drawn += frame.tail;
-
-    PageHasher hasher;
-    startPageDigest(hasher);
-    addToPageDigest(hasher, drawn);
-    PageDigest digest = pageDigestOf(hasher);
-    char revision[64];
-    std::snprintf(revision, sizeof revision, "veyomr-export pages 1 %016llx%016llx",
-                  static_cast<unsigned long long>(digest.high),
-                  static_cast<unsigned long long>(digest.low));
-    return revision;
-}
-
 // The record of a conference's pages: what an update found, and what it writes for the next.
 struct ConferencePageSums {
     std::string_view revision;
@@ -409,15 +365,40 @@ struct ConferencePageSums {
     std::string next;
 };
 
-// Whether the page named so is as the record says it was written with this digest.
-bool pageStands(const ExportDirectory& folder, const ConferencePageSums& sums,
-                const std::string& name, const PageDigest& digest, PageSum& found) {
+ConferencePageSums startPageSums(const ConferenceSite& at, const ExportDirectory& folder) {
+    ConferencePageSums sums{at.settings.pageRevision, {}, {}};
+    if (at.run.options.update && folder.descriptor >= 0)
+        sums.earlier = readPageSums(folder, sums.revision);
+    appendPageSumsStart(sums.next, sums.revision);
+    return sums;
+}
+
+void finishPageSums(const ConferenceSite& at, const ExportDirectory& folder,
+                    ConferencePageSums& sums) {
+    if (folder.descriptor < 0) return;
+    ExportOutput record;
+    openExportOutputIn(record, folder, pageSumsName, at.run.options.update);
+    record.bytes = std::move(sums.next);
+    finishExportOutput(record);
+}
+
+// Whether the page named so in `directory` stands as the record says it was written with this
+// digest; when it does, it goes into the next record as it is.
+bool pageStands(const ExportDirectory& directory, ConferencePageSums& sums, const std::string& name,
+                const PageDigest& digest) {
     auto earlier = sums.earlier.byName.find(name);
     if (earlier == sums.earlier.byName.end() || !(earlier->second.digest == digest)) return false;
-    std::optional<FileStamp> stamp = regularFileStamp(folder, name);
+    std::optional<FileStamp> stamp = regularFileStamp(directory, name);
     if (!stamp || !(*stamp == earlier->second.stamp)) return false;
-    found = earlier->second;
+    appendPageSum(sums.next, name, earlier->second);
     return true;
+}
+
+// A page just written (or left as it was), into the next record.
+void recordPage(const ExportDirectory& directory, ConferencePageSums& sums, const std::string& name,
+                const PageDigest& digest) {
+    if (std::optional<FileStamp> stamp = regularFileStamp(directory, name))
+        appendPageSum(sums.next, name, {digest, *stamp});
 }
 
 // Writes the page, unless an update finds it standing as recorded, and records it. Gives the
@@ -436,9 +417,7 @@ std::int64_t writeMessagePage(const ConferenceSite& at, const ExportDirectory& f
     if (update) {
         std::int64_t bytes = forEachTextPiece(
             text, message, [&](std::string_view piece) { addToPageDigest(hasher, piece); });
-        PageSum standing;
-        if (pageStands(folder, sums, name, pageDigestOf(hasher), standing)) {
-            appendPageSum(sums.next, name, standing);
+        if (pageStands(folder, sums, name, pageDigestOf(hasher))) {
             ++summary.unchanged;
             return bytes;
         }
@@ -458,8 +437,7 @@ std::int64_t writeMessagePage(const ConferenceSite& at, const ExportDirectory& f
     finishText(out, lines);
     out += frame.tail;
     if (!finishExportOutput(output)) ++summary.unchanged;
-    if (std::optional<FileStamp> stamp = regularFileStamp(folder, name))
-        appendPageSum(sums.next, name, {pageDigestOf(hasher), *stamp});
+    recordPage(folder, sums, name, pageDigestOf(hasher));
     return bytes;
 }
 
@@ -473,35 +451,40 @@ bool isCurrentPage(const ConferenceSite& at, const MessagePageKey& key) {
     return carries && key.record != first && isKept(at.links, key.record);
 }
 
-// What the other lists are made from, gathered while the messages are written.
+// What the other lists are made from, gathered while the messages are written: each message's
+// keys, and a digest of each header record, which stands for the record in a list page's digest.
 struct ListKeys {
     std::vector<KeyedRecord> dates;
     std::vector<KeyedRecord> senders;
+    std::vector<std::uint64_t> headerDigests; // by record index - 1
 };
 
+std::uint64_t headerDigest(const MessageHeader& header) {
+    PageHasher hasher;
+    startPageDigest(hasher);
+    addHeaderToPageDigest(hasher, header);
+    return pageDigestOf(hasher).low;
+}
+
 // The list by record and every message's page, in record order.
-ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFile& text,
-                       ExportSummary& summary, SharedWork& work) {
+ListKeys writeMessages(const ConferenceSite& at, const ExportDirectory& folder, RecordScan& scan,
+                       const TextFile& text, ConferencePageSums& sums, ExportSummary& summary,
+                       SharedWork& work) {
     const std::vector<int>& kept = at.links.kept;
-    // Opened before the files made in it, which remove their temporaries from it if they fail.
-    ExportDirectory folder;
-    if (!kept.empty())
-        folder = prepareSubdirectory(at.site, messageFolderName(at.conference.number));
     ListKeys keys;
     keys.dates.reserve(kept.size());
     keys.senders.reserve(kept.size());
+    keys.headerDigests.assign(static_cast<std::size_t>(at.conference.recordCount), 0);
     PagedList pages{at, SiteList::records, pageCountOf(kept.size())};
     ExportOutput messageOutput;
     MessageText message;
-    ConferencePageSums sums{at.settings.pageRevision, {}, {}};
-    if (at.run.options.update && !kept.empty()) sums.earlier = readPageSums(folder, sums.revision);
-    appendPageSumsStart(sums.next, sums.revision);
     for (std::size_t position = 0; position < kept.size(); ++position) {
         int record = kept[position];
         turnToRow(pages, position);
         MessageHeader header = scanRecord(scan, record);
         keys.dates.push_back({dateKey(header.dateStamp), record});
         keys.senders.push_back({senderKey(fieldValue(header.fromName)), record});
+        keys.headerDigests[static_cast<std::size_t>(record - 1)] = headerDigest(header);
         loadMessageText(text, header, message);
         appendListRow(pages.output.bytes, header, messageHref(at, record));
         std::int64_t bytes = writeMessagePage(at, folder, {record, position}, header, text, message,
@@ -511,78 +494,162 @@ ListKeys writeMessages(const ConferenceSite& at, RecordScan& scan, const TextFil
         work.bytes += headerRecordSize + bytes;
     }
     finishList(pages);
-    if (!kept.empty()) {
-        ExportOutput record;
-        openExportOutputIn(record, folder, pageSumsName, at.run.options.update);
-        record.bytes = std::move(sums.next);
-        finishExportOutput(record);
-    }
-    if (at.run.options.update && !kept.empty())
-        summary.removed += removeGonePages(
-            folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
     return keys;
 }
 
-void writeThreadList(const ConferenceSite& at, const RecordScan& scan, SharedWork& work) {
-    const std::vector<ThreadRow>& rows = at.links.threads.rows;
-    PagedList pages{at, SiteList::threads, pageCountOf(rows.size())};
-    ThreadDrawing drawing;
-    std::string block;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (row % listPageRowLimit == 0) checkGoing(work);
-        turnToRow(pages, row);
-        int record = rows[row].record;
-        std::string branches = nextThreadBranches(
-            drawing, rows[row].depth, isLastChild(at.links.threads, static_cast<int>(row)));
-        appendThreadRow(pages.output.bytes, readRecord(scan, record, block),
-                        messageHref(at, record), "m" + messagePageStem(at.map, record), branches);
+// A list of the conference by other than record order, a page at a time: the digest of a page is
+// made of what its rows are drawn from, and only a page that does not stand as recorded is drawn,
+// its rows' records read again. `addRow` is given every row in order, `drawRow` those of the
+// pages drawn.
+struct ListRows {
+    std::size_t count = 0;
+    std::function<void(PageHasher&, std::size_t row)> addRow;
+    std::function<void(PagedList& pages, std::size_t row)> drawRow;
+};
+
+void startListDigest(PageHasher& hasher, const PagedList& pages, int page) {
+    const ConferenceSite& at = pages.at;
+    startPageDigest(hasher);
+    addFramedToPageDigest(hasher, at.settings.lang);
+    addCountToPageDigest(hasher, static_cast<std::uint64_t>(at.conference.number));
+    addFramedToPageDigest(hasher, at.conference.name);
+    addCountToPageDigest(hasher, static_cast<std::uint64_t>(pages.list));
+    addCountToPageDigest(hasher, static_cast<std::uint64_t>(page));
+    addCountToPageDigest(hasher, static_cast<std::uint64_t>(pages.pageCount));
+}
+
+void writeListPages(const ConferenceSite& at, SiteList list, const ListRows& rows,
+                    ConferencePageSums& sums, SharedWork& work) {
+    PagedList pages{at, list, pageCountOf(rows.count)};
+    for (int page = 1; page <= pages.pageCount; ++page) {
+        checkGoing(work);
+        std::size_t first = static_cast<std::size_t>(page - 1) * listPageRowLimit;
+        std::size_t end = std::min(rows.count, first + listPageRowLimit);
+        PageHasher hasher;
+        startListDigest(hasher, pages, page);
+        for (std::size_t row = first; row < end; ++row)
+            rows.addRow(hasher, row);
+        PageDigest digest = pageDigestOf(hasher);
+        std::string name = listPageName(at.conference.number, list, page);
+        if (at.run.options.update && pageStands(at.site, sums, name, digest)) continue;
+        startListPage(pages, page);
+        for (std::size_t row = first; row < end; ++row)
+            rows.drawRow(pages, row);
+        finishListPage(pages);
+        recordPage(at.site, sums, name, digest);
     }
-    finishList(pages);
+}
+
+void addRecordToDigest(PageHasher& hasher, const ListKeys& keys, const std::string& href,
+                       int record) {
+    addCountToPageDigest(hasher, keys.headerDigests[static_cast<std::size_t>(record - 1)]);
+    addFramedToPageDigest(hasher, href);
+}
+
+void writeThreadList(const ConferenceSite& at, const RecordScan& scan, const ListKeys& keys,
+                     ConferencePageSums& sums, SharedWork& work) {
+    const std::vector<ThreadRow>& rows = at.links.threads.rows;
+    // The branches of a row follow from the rows above it, so they are drawn for every row as
+    // the digests are made, and kept for the page's rows.
+    ThreadDrawing drawing;
+    std::vector<std::string> branches;
+    std::string block;
+    auto anchorOf = [&](int record) { return "m" + messagePageStem(at.map, record); };
+    ListRows list{rows.size(),
+                  [&](PageHasher& hasher, std::size_t row) {
+                      if (row % listPageRowLimit == 0) branches.clear();
+                      int record = rows[row].record;
+                      branches.push_back(
+                          nextThreadBranches(drawing, rows[row].depth,
+                                             isLastChild(at.links.threads, static_cast<int>(row))));
+                      addRecordToDigest(hasher, keys, messageHref(at, record), record);
+                      addFramedToPageDigest(hasher, anchorOf(record));
+                      addFramedToPageDigest(hasher, branches.back());
+                  },
+                  [&](PagedList& pages, std::size_t row) {
+                      int record = rows[row].record;
+                      appendThreadRow(pages.output.bytes, readRecord(scan, record, block),
+                                      messageHref(at, record), anchorOf(record),
+                                      branches[row % listPageRowLimit]);
+                  }};
+    writeListPages(at, SiteList::threads, list, sums, work);
 }
 
 void writeDateList(const ConferenceSite& at, const RecordScan& scan, std::vector<KeyedRecord> dates,
-                   SharedWork& work) {
+                   const ListKeys& keys, ConferencePageSums& sums, SharedWork& work) {
     std::vector<std::int32_t> records = recordsByKey(std::move(dates));
-    PagedList pages{at, SiteList::dates, pageCountOf(records.size())};
     std::string block;
-    for (std::size_t row = 0; row < records.size(); ++row) {
-        if (row % listPageRowLimit == 0) checkGoing(work);
-        turnToRow(pages, row);
-        appendDateRow(pages.output.bytes, readRecord(scan, records[row], block),
-                      messageHref(at, records[row]));
-    }
-    finishList(pages);
+    ListRows list{records.size(),
+                  [&](PageHasher& hasher, std::size_t row) {
+                      addRecordToDigest(hasher, keys, messageHref(at, records[row]), records[row]);
+                  },
+                  [&](PagedList& pages, std::size_t row) {
+                      appendDateRow(pages.output.bytes, readRecord(scan, records[row], block),
+                                    messageHref(at, records[row]));
+                  }};
+    writeListPages(at, SiteList::dates, list, sums, work);
+}
+
+// The rows of one sender, as the sender index groups them. The rows are asked for in order, so
+// the group last found is kept: each group is looked through once or twice, however many pages
+// it takes.
+struct SenderGroups {
+    const SenderOrder& order;
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+void findSenderGroup(SenderGroups& groups, std::size_t row) {
+    if (row >= groups.first && row < groups.end) return;
+    const SenderOrder& order = groups.order;
+    groups.first = row;
+    while (!order.startsGroup[groups.first])
+        --groups.first;
+    groups.end = row + 1;
+    while (groups.end < order.records.size() && !order.startsGroup[groups.end])
+        ++groups.end;
+}
+
+// Whether row `row` starts a group's heading: its sender's first, or the first of a page, where
+// the group it goes on with is named again.
+bool headsGroup(const SenderOrder& order, std::size_t row) {
+    return order.startsGroup[row] || row % listPageRowLimit == 0;
 }
 
 void writeSenderList(const ConferenceSite& at, const RecordScan& scan,
-                     std::vector<KeyedRecord> senders, SharedWork& work) {
+                     std::vector<KeyedRecord> senders, const ListKeys& keys,
+                     ConferencePageSums& sums, SharedWork& work) {
     SenderOrder order = recordsBySender(scan.headers, std::move(senders));
-    PagedList pages{at, SiteList::senders, pageCountOf(order.records.size())};
+    SenderGroups groups{order};
     std::string block;
-    std::size_t groupEnd = 0;
-    for (std::size_t row = 0; row < order.records.size(); ++row) {
-        if (row % listPageRowLimit == 0) checkGoing(work);
-        bool newPage = pageOfRow(row) != pages.page;
-        turnToRow(pages, row);
-        MessageHeader header = readRecord(scan, order.records[row], block);
-        if (order.startsGroup[row] || newPage) {
-            std::size_t groupStart = row;
-            while (!order.startsGroup[groupStart])
-                --groupStart;
-            if (groupEnd <= row) {
-                groupEnd = row + 1;
-                while (groupEnd < order.records.size() && !order.startsGroup[groupEnd])
-                    ++groupEnd;
+    ListRows list{
+        order.records.size(),
+        [&](PageHasher& hasher, std::size_t row) {
+            int record = order.records[row];
+            if (headsGroup(order, row)) {
+                findSenderGroup(groups, row);
+                addCountToPageDigest(hasher, groups.end - groups.first);
+                addCountToPageDigest(
+                    hasher,
+                    keys.headerDigests[static_cast<std::size_t>(order.records[groups.first] - 1)]);
             }
-            // The group's name as its first message spells it.
-            MessageHeader first =
-                groupStart == row ? header : readRecord(scan, order.records[groupStart], block);
-            appendSenderGroup(pages.output.bytes, pages.senders, fieldValue(first.fromName),
-                              static_cast<int>(groupEnd - groupStart));
-        }
-        appendSenderRow(pages.output.bytes, header, messageHref(at, order.records[row]));
-    }
-    finishList(pages);
+            addRecordToDigest(hasher, keys, messageHref(at, record), record);
+        },
+        [&](PagedList& pages, std::size_t row) {
+            int record = order.records[row];
+            MessageHeader header = readRecord(scan, record, block);
+            if (headsGroup(order, row)) {
+                findSenderGroup(groups, row);
+                // The group's name as its first message spells it.
+                MessageHeader first = groups.first == row
+                                          ? header
+                                          : readRecord(scan, order.records[groups.first], block);
+                appendSenderGroup(pages.output.bytes, pages.senders, fieldValue(first.fromName),
+                                  static_cast<int>(groups.end - groups.first));
+            }
+            appendSenderRow(pages.output.bytes, header, messageHref(at, record));
+        }};
+    writeListPages(at, SiteList::senders, list, sums, work);
 }
 
 // A message of the conference's feed, one the board's feed may take.
@@ -669,10 +736,19 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
     TextFile text = openTextFile(run.messageBaseDir, conference.number);
     ConferenceLinks links = linksOf(run, conference, map, scan, text, work);
     ConferenceSite at{run, settings, site, conference, map, links};
-    ListKeys keys = writeMessages(at, scan, text, summary, work);
-    writeThreadList(at, scan, work);
-    writeDateList(at, scan, std::move(keys.dates), work);
-    writeSenderList(at, scan, std::move(keys.senders), work);
+    // Opened before the files made in it, which remove their temporaries from it if they fail.
+    ExportDirectory folder;
+    if (!links.kept.empty())
+        folder = prepareSubdirectory(site, messageFolderName(conference.number));
+    ConferencePageSums sums = startPageSums(at, folder);
+    ListKeys keys = writeMessages(at, folder, scan, text, sums, summary, work);
+    writeThreadList(at, scan, keys, sums, work);
+    writeDateList(at, scan, std::move(keys.dates), keys, sums, work);
+    writeSenderList(at, scan, std::move(keys.senders), keys, sums, work);
+    finishPageSums(at, folder, sums);
+    if (run.options.update && !links.kept.empty())
+        summary.removed += removeGonePages(
+            folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
     ConferenceResult result;
     result.newest = writeConferenceFeed(at, conferenceAt, scan, text);
     result.keptCount = links.kept.size();
@@ -768,7 +844,7 @@ long long removeGoneFiles(const ExportRun& run, const ExportDirectory& site,
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
     ExportDirectory site = prepareDirectory(run.options.destination);
-    SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl), pageRevision()};
+    SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl), pageSumsRevision()};
     summary.update = run.options.update;
     std::vector<ConferenceResult> results =
         exportConferences(run, settings, site, conferences, summary, progress);

@@ -119,8 +119,35 @@ std::optional<FileStamp> regularFileStamp(const ExportDirectory& directory,
                      status.st_ino};
 }
 
+std::string pageSumsRevision() {
+    int descriptor = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return {};
+    PageHasher hasher;
+    startPageDigest(hasher);
+    std::string block(1 << 20, '\0');
+    std::int64_t at = 0;
+    for (;;) {
+        std::int64_t got = readFully(descriptor, block.data(), block.size(), at);
+        if (got < 0) {
+            ::close(descriptor);
+            return {};
+        }
+        addToPageDigest(hasher, std::string_view(block.data(), static_cast<std::size_t>(got)));
+        if (got < static_cast<std::int64_t>(block.size())) break;
+        at += got;
+    }
+    ::close(descriptor);
+    PageDigest digest = pageDigestOf(hasher);
+    std::string revision = "veyomr-export pages 1 ";
+    appendNumber(revision, digest.high, 16);
+    revision += '-';
+    appendNumber(revision, digest.low, 16);
+    return revision;
+}
+
 PageSums readPageSums(const ExportDirectory& folder, std::string_view revision) {
     PageSums sums;
+    if (revision.empty()) return sums;
     std::optional<std::string> bytes = readRecordFile(folder);
     if (!bytes) return sums;
     std::string_view rest = *bytes;

@@ -68,8 +68,13 @@ struct PageSums {
     std::unordered_map<std::string, PageSum> byName;
 };
 
-// The record in `folder`, when it is there and was written by a drawing of `revision`; lines that
-// do not read as a page's are passed over.
+// The first line of the records this program writes: a digest of the program's own file, so that
+// a record written by any other build, which may draw a page otherwise from the same inputs, is
+// never trusted. Empty when the program's file cannot be read: no record is trusted then.
+std::string pageSumsRevision();
+
+// The record in `folder`, when it is there and was written by the program of `revision`; lines
+// that do not read as a page's are passed over.
 PageSums readPageSums(const ExportDirectory& folder, std::string_view revision);
 
 // The record's text: its first line `revision`, then a line a page.
