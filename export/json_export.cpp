@@ -1,5 +1,6 @@
 // JSON Lines: every message of the conferences chosen, one object a line, into one file or onto
 // standard output.
+#include "export/conference_walk.h"
 #include "export/export_output.h"
 #include "export/export_run.h"
 #include "formats/base64.h"
@@ -10,30 +11,23 @@ namespace {
 
 void exportConference(const ExportRun& run, const ExportConference& conference,
                       ExportOutput& output, ExportSummary& summary, Progress& progress) {
-    RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
-    TextFile text = openTextFile(run.messageBaseDir, conference.number);
-    MessageText message;
-    for (int record = 1; record <= conference.recordCount; ++record) {
-        MessageHeader header = scanRecord(scan, record);
-        loadMessageText(text, header, message);
-        if (!isChosen(run, header, text, message)) {
-            noteProgress(progress, 0, headerRecordSize + message.range.end - message.range.begin);
-            continue;
-        }
-        countMessage(summary, header, message.range);
-        JsonMessage json{conference.number, conference.name, record, &header,
-                         brokenNames(header, message.range)};
+    ConferenceWalk walk =
+        openConferenceWalk(run, conference, ReplyMapNeed::notNeeded, {.progress = &progress});
+    forEachChosenMessage(walk, summary, [&](const ChosenMessage& chosen) {
+        JsonMessage json{conference.number, conference.name, chosen.record, &chosen.header,
+                         brokenNames(chosen.header, chosen.message.range)};
         appendJsonMessageHead(output.bytes, json);
         bool givenBack = true;
-        std::int64_t bytes = forEachTextPiece(text, message, [&](std::string_view piece) {
-            givenBack = givenBack && glyphsGiveBack(piece);
-            appendJsonTextPiece(output.bytes, piece);
-            flushIfLarge(output);
-        });
+        std::int64_t bytes =
+            forEachTextPiece(chosen.text, chosen.message, [&](std::string_view piece) {
+                givenBack = givenBack && glyphsGiveBack(piece);
+                appendJsonTextPiece(output.bytes, piece);
+                flushIfLarge(output);
+            });
         closeJsonText(output.bytes, givenBack);
         if (!givenBack) {
             Base64Stream stream;
-            forEachTextPiece(text, message, [&](std::string_view piece) {
+            forEachTextPiece(chosen.text, chosen.message, [&](std::string_view piece) {
                 appendBase64Piece(output.bytes, stream, piece);
                 flushIfLarge(output);
             });
@@ -41,8 +35,8 @@ void exportConference(const ExportRun& run, const ExportConference& conference,
         }
         finishJsonMessage(output.bytes, givenBack);
         flushIfLarge(output);
-        noteProgress(progress, 1, headerRecordSize + bytes);
-    }
+        return bytes;
+    });
 }
 
 } // namespace

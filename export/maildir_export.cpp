@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "export/conference_mail.h"
 #include "export/conference_threads.h"
+#include "export/conference_walk.h"
 #include "export/maildir_folder.h"
 #include "export/message_ids.h"
 #include "formats/mbox_message.h"
@@ -22,8 +24,6 @@
 
 namespace {
 
-// Enough of a thread for any mail reader; a longer chain is cut at its far end.
-constexpr int referenceLimit = 32;
 constexpr std::size_t largePiece = 1 << 20;
 
 // The earlier files of one message: a stretch of the conference's list.
@@ -92,25 +92,14 @@ void sendPending(ConferenceMaildir& folder, int record) {
     folder.pending.clear();
 }
 
-void appendMessage(ConferenceMaildir& folder, const ReplyMap& map, int record,
-                   const MessageHeader& header) {
-    const ExportConference& conference = folder.conference;
-    MboxMessage mail{conference.number, conference.name, &header,
-                     messageId(conference.number, map, record)};
-    mail.utcOffsetMinutes = dateOffset(folder.run.timeZone, header);
-    std::vector<int> chain = answeredChain(map, record, referenceLimit);
-    for (auto at = chain.rbegin(); at != chain.rend(); ++at)
-        mail.references.push_back(messageId(conference.number, map, *at));
-    appendMailHeader(folder.pending, mail);
-}
-
 // Writes the message unless an update finds it as it is. Gives the text's bytes.
-std::int64_t writeMessage(ConferenceMaildir& folder, const ReplyMap& map, int record,
-                          const MessageHeader& header, const TextFile& text, MessageText& message,
+std::int64_t writeMessage(ConferenceMaildir& folder, const ChosenMessage& chosen,
                           const SharedWork& work) {
+    int record = chosen.record;
     EarlierFiles files = earlierFilesOf(folder, record);
     MaildirFlags readerFlags = files.begin == files.end ? 0 : files.begin->flags & ~seenFlag;
-    MaildirFlags flags = readerFlags | ((header.statusFlags & receivedFlag) != 0 ? seenFlag : 0);
+    MaildirFlags flags =
+        readerFlags | ((chosen.header.statusFlags & receivedFlag) != 0 ? seenFlag : 0);
 
     // An update compares with the earlier file of the same flags, or else with the first.
     folder.comparing = false;
@@ -125,9 +114,9 @@ std::int64_t writeMessage(ConferenceMaildir& folder, const ReplyMap& map, int re
     }
 
     folder.pending.clear();
-    appendMessage(folder, map, record, header);
+    appendMailHeader(folder.pending, conferenceMail(folder.run, folder.conference, chosen));
     MboxBody body{false};
-    std::int64_t bytes = forEachTextPiece(text, message, [&](std::string_view piece) {
+    std::int64_t bytes = forEachTextPiece(chosen.text, chosen.message, [&](std::string_view piece) {
         appendMboxBody(folder.pending, body, piece);
         if (folder.pending.size() < largePiece) return;
         checkGoing(work);
@@ -150,28 +139,18 @@ std::int64_t writeMessage(ConferenceMaildir& folder, const ReplyMap& map, int re
 void exportConference(const ExportRun& run, const ExportDirectory& destination,
                       const ExportConference& conference, ExportSummary& summary,
                       SharedWork& work) {
-    RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
-    ReplyMap map = readConferenceMap(scan, conference.recordCount);
-    TextFile text = openTextFile(run.messageBaseDir, conference.number);
+    ConferenceWalk walk =
+        openConferenceWalk(run, conference, ReplyMapNeed::needed, {.shared = &work});
     ConferenceMaildir folder{run, conference,
                              prepareMaildir(destination, conferenceStem(conference.number))};
     folder.earlier = listMaildirFiles(folder.maildir, conference.number);
-    MessageText message;
-    for (int record = 1; record <= conference.recordCount; ++record) {
-        checkGoing(work);
-        MessageHeader header = scanRecord(scan, record);
-        loadMessageText(text, header, message);
-        if (!isChosen(run, header, text, message)) {
+    forEachChosenMessage(
+        walk, summary,
+        [&](const ChosenMessage& chosen) { return writeMessage(folder, chosen, work); },
+        [&](int record) {
             EarlierFiles files = earlierFilesOf(folder, record);
             if (run.options.update) removeFiles(folder, files);
-            work.bytes += headerRecordSize + message.range.end - message.range.begin;
-            continue;
-        }
-        std::int64_t bytes = writeMessage(folder, map, record, header, text, message, work);
-        countMessage(summary, header, message.range);
-        work.messages += 1;
-        work.bytes += headerRecordSize + bytes;
-    }
+        });
     // Files of records past the conference's end: messages the board no longer holds.
     if (run.options.update) removeFiles(folder, earlierFilesOf(folder, INT32_MAX));
     summary.unchanged = folder.unchanged;

@@ -1,5 +1,7 @@
 // The mbox format: a file per conference, M0001.mbox ..., or every conference on standard output.
 
+#include "export/conference_mail.h"
+#include "export/conference_walk.h"
 #include "export/destination.h"
 #include "export/export_output.h"
 #include "export/export_run.h"
@@ -8,39 +10,22 @@
 
 namespace {
 
-// Enough of a thread for any mail reader; a longer chain is cut at its far end.
-constexpr int referenceLimit = 32;
-
 void exportConference(const ExportRun& run, const ExportConference& conference,
                       ExportOutput& output, ExportSummary& summary, Progress& progress) {
-    RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
-    ReplyMap map = readConferenceMap(scan, conference.recordCount);
-    TextFile text = openTextFile(run.messageBaseDir, conference.number);
-    MessageText message;
+    ConferenceWalk walk =
+        openConferenceWalk(run, conference, ReplyMapNeed::needed, {.progress = &progress});
     MboxBody body;
-    for (int record = 1; record <= conference.recordCount; ++record) {
-        MessageHeader header = scanRecord(scan, record);
-        loadMessageText(text, header, message);
-        if (!isChosen(run, header, text, message)) {
-            noteProgress(progress, 0, headerRecordSize + message.range.end - message.range.begin);
-            continue;
-        }
-        countMessage(summary, header, message.range);
-        MboxMessage mail{conference.number, conference.name, &header,
-                         messageId(conference.number, map, record)};
-        mail.utcOffsetMinutes = dateOffset(run.timeZone, header);
-        std::vector<int> chain = answeredChain(map, record, referenceLimit);
-        for (auto at = chain.rbegin(); at != chain.rend(); ++at)
-            mail.references.push_back(messageId(conference.number, map, *at));
-        appendMboxHeader(output.bytes, mail);
-        std::int64_t bytes = forEachTextPiece(text, message, [&](std::string_view piece) {
-            appendMboxBody(output.bytes, body, piece);
-            flushIfLarge(output);
-        });
+    forEachChosenMessage(walk, summary, [&](const ChosenMessage& chosen) {
+        appendMboxHeader(output.bytes, conferenceMail(run, conference, chosen));
+        std::int64_t bytes =
+            forEachTextPiece(chosen.text, chosen.message, [&](std::string_view piece) {
+                appendMboxBody(output.bytes, body, piece);
+                flushIfLarge(output);
+            });
         finishMboxBody(output.bytes, body);
         flushIfLarge(output);
-        noteProgress(progress, 1, headerRecordSize + bytes);
-    }
+        return bytes;
+    });
 }
 
 } // namespace

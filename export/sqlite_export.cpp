@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/conference_walk.h"
 #include "export/database_file.h"
 #include "export/export_run.h"
 #include "export/sqlite_database.h"
@@ -189,25 +190,15 @@ std::int64_t insertMessageRow(SqliteWriter& writer, int conference, const Messag
 
 void exportConference(const ExportRun& run, const ExportConference& conference,
                       SqliteWriter& writer, ExportSummary& summary, Progress& progress) {
-    RecordScan scan = openRecordScan(run.messageBaseDir, conference.number);
-    ReplyMap replies = readConferenceMap(scan, conference.recordCount);
-    TextFile text = openTextFile(run.messageBaseDir, conference.number);
-    MessageText message;
+    ConferenceWalk walk =
+        openConferenceWalk(run, conference, ReplyMapNeed::needed, {.progress = &progress});
     MessageRow row;
-    for (int record = 1; record <= conference.recordCount; ++record) {
-        MessageHeader header = scanRecord(scan, record);
-        loadMessageText(text, header, message);
-        if (!isChosen(run, header, text, message)) {
-            noteProgress(progress, 0, headerRecordSize + message.range.end - message.range.begin);
-            continue;
-        }
-        countMessage(summary, header, message.range);
-        row.record = record;
-        row.repliedTo = answeredRecord(replies, record);
-        std::int64_t bytes =
-            insertMessageRow(writer, conference.number, header, text, message, row);
-        noteProgress(progress, 1, headerRecordSize + bytes);
-    }
+    forEachChosenMessage(walk, summary, [&](const ChosenMessage& chosen) {
+        row.record = chosen.record;
+        row.repliedTo = answeredRecord(chosen.replies, chosen.record);
+        return insertMessageRow(writer, conference.number, chosen.header, chosen.text,
+                                chosen.message, row);
+    });
 }
 
 } // namespace

@@ -57,9 +57,13 @@ TEST(ExportProgress, TheShareIsOfWhatTheRecordsNameAndEndsAtAHundred) {
     } cases[] = {{ExportFormat::mbox, "mbox", std::nullopt},
                  {ExportFormat::json, "out.json", std::nullopt},
                  {ExportFormat::html, "site", std::nullopt},
+                 {ExportFormat::sqlite, "out.db", std::nullopt},
+                 {ExportFormat::maildir, "maildir", std::nullopt},
                  {ExportFormat::mbox, "mbox-found", "absent"},
                  {ExportFormat::json, "found.json", "absent"},
-                 {ExportFormat::html, "site-found", "absent"}};
+                 {ExportFormat::html, "site-found", "absent"},
+                 {ExportFormat::sqlite, "found.db", "absent"},
+                 {ExportFormat::maildir, "maildir-found", "absent"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination);
         ExportRun run;
