@@ -704,23 +704,35 @@ TEST(ExportRun, HtmlUpdateTrustsItsRecordOfPagesOnlyAsFarAsTheFilesAndTheBoardBe
         const char* what;
         std::function<void(BaseSpec&)> changeBoard;
         std::function<void()> changeSite;
-        std::vector<std::string> rewritten; // besides the lists the change reaches
+        std::vector<std::string> rewritten;     // message pages
+        std::vector<std::string> rootRewritten; // lists, feeds and the index
     };
+    const std::vector<std::string> feeds = {"conference-1.atom", "index.atom"};
+    const std::vector<std::string> listsAndFeeds = {
+        "conference-1.html",         "conference-1-threads.html", "conference-1-dates.html",
+        "conference-1-senders.html", "conference-1.atom",         "index.atom"};
     const Case cases[] = {
-        {"nothing changed", [](BaseSpec&) {}, [] {}, {}},
+        {"nothing changed", [](BaseSpec&) {}, [] {}, {}, {}},
         {"a text changed in place, its length and header as they were",
          [](BaseSpec& b) { b.conferences[0].messages[1].text = "HELLO\r"; },
          [] {},
-         {"conference-1/2.html"}},
+         {"conference-1/2.html"},
+         feeds},
         {"a subject changed",
          [](BaseSpec& b) { b.conferences[0].messages[3].subject = "Re"; },
          [] {},
-         {"conference-1/4.html"}},
+         {"conference-1/4.html"},
+         listsAndFeeds},
         {"a conference renamed",
          [](BaseSpec& b) { b.conferences[0].name = "Parlour"; },
          [] {},
          {"conference-1/1.html", "conference-1/2.html", "conference-1/3.html",
-          "conference-1/4.html"}},
+          "conference-1/4.html"},
+         [&] {
+             std::vector<std::string> all = listsAndFeeds;
+             all.push_back("index.html");
+             return all;
+         }()},
         {"a page edited by hand, its time set back",
          [](BaseSpec&) {},
          [&] {
@@ -730,14 +742,20 @@ TEST(ExportRun, HtmlUpdateTrustsItsRecordOfPagesOnlyAsFarAsTheFilesAndTheBoardBe
              struct timespec times[2] = {status.st_mtim, status.st_mtim};
              ::utimensat(AT_FDCWD, page.c_str(), times, 0);
          },
-         {"conference-1/2.html"}},
-        {"a page deleted", [](BaseSpec&) {}, [&] { fs::remove(page); }, {"conference-1/2.html"}},
+         {"conference-1/2.html"},
+         {}},
+        {"a page deleted",
+         [](BaseSpec&) {},
+         [&] { fs::remove(page); },
+         {"conference-1/2.html"},
+         {}},
         {"the record of another drawing",
          [](BaseSpec&) {},
          [&] {
              std::string bytes = readFileBytes(record);
              std::ofstream(record) << "veyomr-export pages 0" << bytes.substr(bytes.find('\n'));
          },
+         {},
          {}},
         {"the record cut short and garbled",
          [](BaseSpec&) {},
@@ -746,6 +764,7 @@ TEST(ExportRun, HtmlUpdateTrustsItsRecordOfPagesOnlyAsFarAsTheFilesAndTheBoardBe
              std::ofstream(record) << bytes.substr(0, bytes.find('\n') + 1) << "2.html zz 1 2\n"
                                    << "\xff\n3.html" << bytes.substr(bytes.size() / 2);
          },
+         {},
          {}},
     };
     for (const Case& c : cases) {
@@ -761,9 +780,10 @@ TEST(ExportRun, HtmlUpdateTrustsItsRecordOfPagesOnlyAsFarAsTheFilesAndTheBoardBe
         EXPECT_EQ(filesIn(site), filesIn(fresh));
         std::map<std::string, Standing> after = standingOf(site);
         for (const auto& [name, standing] : after) {
-            if (name.find('/') == std::string::npos || name.ends_with(pageSumsName)) continue;
-            bool rewritten =
-                std::find(c.rewritten.begin(), c.rewritten.end(), name) != c.rewritten.end();
+            if (name.ends_with(pageSumsName)) continue;
+            const std::vector<std::string>& expected =
+                name.find('/') == std::string::npos ? c.rootRewritten : c.rewritten;
+            bool rewritten = std::find(expected.begin(), expected.end(), name) != expected.end();
             EXPECT_EQ(before.count(name) == 1 && before[name] == standing, !rewritten) << name;
         }
         EXPECT_EQ(summary.unchanged, static_cast<long long>(4 - c.rewritten.size()));
