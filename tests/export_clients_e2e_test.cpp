@@ -580,7 +580,9 @@ std::string measuringHarness(const std::vector<std::string>& pages,
            "}\n</script></body></html>\n";
 }
 
-json measuredInChromium(const fs::path& profile, const fs::path& harness) {
+// Chromium, headless, runs a harness page of the test's own, and this answers the JSON the harness
+// writes into its result once it is done; null when it wrote none.
+json harnessResultInChromium(const fs::path& profile, const fs::path& harness) {
     std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
     std::string command = "chromium --headless --disable-gpu --disable-quic --no-first-run "
                           "--disable-background-networking --disable-component-update "
@@ -640,7 +642,7 @@ TEST(ExportClients, ChromiumShowsNoPageWiderThanItsWindowAtADesktopsWidthOrAPhon
     std::ofstream(dir.path / "harness.html") << measuringHarness(pages, {1280, 400});
     fs::create_directories(dir.path / "profile");
     json results =
-        measuredInChromium(dir.path / "profile", fs::canonical(dir.path / "harness.html"));
+        harnessResultInChromium(dir.path / "profile", fs::canonical(dir.path / "harness.html"));
     ASSERT_TRUE(results.is_array()) << "the harness measured nothing";
     ASSERT_EQ(results.size(), pages.size() * 2);
     for (const json& page : results) {
