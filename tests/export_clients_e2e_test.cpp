@@ -872,6 +872,112 @@ TEST(ExportClients, ChromiumShowsTheThreadIndexAsTheTreeOfTheReplies) {
     }
 }
 
+// The links of one message page by what they are for.
+struct ReplyLinks {
+    std::vector<json> answers; // "In reply to N" and the header box's reply number
+    std::string answersText;   // the line of links' "In reply to N"
+    std::vector<json> replies; // the "Replies:" line's, in its order
+    json thread;               // the link to its row in the thread index
+};
+
+ReplyLinks replyLinksOf(const json& page) {
+    ReplyLinks links;
+    for (const json& nav : page["navs"]) {
+        bool replies = nav["text"].get<std::string>().starts_with("Replies:");
+        for (const json& link : nav["links"]) {
+            std::string text = link["text"];
+            if (replies) {
+                links.replies.push_back(link);
+            } else if (text.starts_with("In reply to ")) {
+                links.answers.push_back(link);
+                links.answersText = text;
+            } else if (text == "Thread") {
+                links.thread = link;
+            }
+        }
+    }
+    for (const json& link : page["boxLinks"])
+        links.answers.push_back(link);
+    return links;
+}
+
+// Each message page links to the message it answers, when it is kept, and lists the kept
+// messages that answer it; A lists B exactly when B's page links to A as the one it answers; its
+// "Thread" link leads to its own row; and no link on any page leads to a page the site lacks.
+TEST(ExportClients, ChromiumFollowsEveryReplyLinkBothWays) {
+    for (const ThreadedSiteCase& c : threadedSiteCases) {
+        SCOPED_TRACE(c.what);
+        BoardDir dir(c.searched ? "replies-searched" : "replies");
+        ThreadedSiteSeen seen;
+        ASSERT_NO_FATAL_FAILURE(seeThreadedSite(dir, c, seen));
+        std::vector<NumberedMessage> board = numberedOf(seen.board);
+        std::set<int> kept(seen.kept.begin(), seen.kept.end());
+        const json& index = seen.pages["conference-1-threads.html"];
+        std::map<int, int> answers;                // by the page's message: the one it links to
+        std::set<std::pair<int, int>> listedAmong; // (message, a reply its page lists)
+        for (const auto& [path, message] : seen.shownAt) {
+            const ThreadedMessage& m = seen.board[static_cast<std::size_t>(message)];
+            SCOPED_TRACE(path + ", " + m.subject);
+            ReplyLinks links = replyLinksOf(seen.pages[path]);
+
+            int answered = answeredIndex(board, message);
+            if (!kept.contains(answered)) answered = -1;
+            // The line of links and the header box's reply number, or neither.
+            EXPECT_EQ(links.answers.size(), answered == -1 ? 0u : 2u) << seen.pages[path].dump();
+            for (const json& link : links.answers)
+                EXPECT_EQ(messageLinked(seen, link), answered) << link.dump();
+            if (!links.answers.empty()) {
+                EXPECT_EQ(links.answersText, "In reply to " + std::to_string(m.replyTo));
+                answers[message] = messageLinked(seen, links.answers.front());
+            }
+
+            std::vector<int> expectedReplies, listed;
+            for (int reply : seen.kept)
+                if (answeredIndex(board, reply) == message) expectedReplies.push_back(reply);
+            for (const json& link : links.replies) {
+                int reply = messageLinked(seen, link);
+                listed.push_back(reply);
+                listedAmong.insert({message, reply});
+                if (reply != -1) {
+                    EXPECT_EQ(link["text"],
+                              std::to_string(seen.board[static_cast<std::size_t>(reply)].number));
+                }
+            }
+            EXPECT_EQ(listed, expectedReplies);
+
+            ASSERT_TRUE(links.thread.is_object());
+            auto [threadPage, anchor] = sitePathOf(seen, links.thread["href"]);
+            EXPECT_EQ(threadPage, "conference-1-threads.html");
+            bool rowFound = false;
+            for (const json& row : index["rows"])
+                if (row["id"] == anchor) {
+                    rowFound = true;
+                    EXPECT_EQ(messageLinked(seen, row["subject"]), message) << row.dump();
+                }
+            EXPECT_TRUE(rowFound) << anchor;
+        }
+        // From the pages alone: the "Replies:" lists and the answers links are one relation.
+        for (const auto& [message, reply] : listedAmong)
+            EXPECT_TRUE(answers.contains(reply) && answers[reply] == message)
+                << seen.board[static_cast<std::size_t>(message)].subject << " lists "
+                << (reply == -1 ? "no page" : seen.board[static_cast<std::size_t>(reply)].subject);
+        for (const auto& [message, answered] : answers)
+            EXPECT_TRUE(listedAmong.contains({answered, message}))
+                << seen.board[static_cast<std::size_t>(message)].subject
+                << " is not among the replies its answers link leads to";
+
+        for (const auto& [path, page] : seen.pages)
+            for (const json& url : page["links"]) {
+                auto [linked, fragment] = sitePathOf(seen, url);
+                EXPECT_TRUE(fs::is_regular_file(dir.path / "site" / linked))
+                    << path << " links to " << url;
+                if (linked.starts_with("conference-1/")) {
+                    EXPECT_TRUE(seen.shownAt.contains(linked)) << path << " links to " << url;
+                }
+            }
+    }
+}
+
 // The Nu HTML checker, the W3C's, finds neither an error nor a warning in any kind of page, the
 // hostile board's among them. make test hands it over (VEYOMR_VNU_JAR, from the npm registry);
 // a run of the tests without it says so and skips.
