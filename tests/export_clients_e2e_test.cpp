@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "console/cp437.h"
 #include "console/terminal_text.h"
 #include "console/utf8.h"
+#include "expected_threads.h"
 #include "export_decoding.h"
 #include "msgbase/header_file.h"
 #include "tmux_session.h"
@@ -579,7 +582,9 @@ std::string measuringHarness(const std::vector<std::string>& pages,
            "}\n</script></body></html>\n";
 }
 
-json measuredInChromium(const fs::path& profile, const fs::path& harness) {
+// Chromium, headless, runs a harness page of the test's own, and this answers the JSON the harness
+// writes into its result once it is done; null when it wrote none.
+json harnessResultInChromium(const fs::path& profile, const fs::path& harness) {
     std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
     std::string command = "chromium --headless --disable-gpu --disable-quic --no-first-run "
                           "--disable-background-networking --disable-component-update "
@@ -639,7 +644,7 @@ TEST(ExportClients, ChromiumShowsNoPageWiderThanItsWindowAtADesktopsWidthOrAPhon
     std::ofstream(dir.path / "harness.html") << measuringHarness(pages, {1280, 400});
     fs::create_directories(dir.path / "profile");
     json results =
-        measuredInChromium(dir.path / "profile", fs::canonical(dir.path / "harness.html"));
+        harnessResultInChromium(dir.path / "profile", fs::canonical(dir.path / "harness.html"));
     ASSERT_TRUE(results.is_array()) << "the harness measured nothing";
     ASSERT_EQ(results.size(), pages.size() * 2);
     for (const json& page : results) {
@@ -652,6 +657,323 @@ TEST(ExportClients, ChromiumShowsNoPageWiderThanItsWindowAtADesktopsWidthOrAPhon
             // The header box and the text each scroll in their own box.
             EXPECT_EQ(page["scrolling"], json({"PRE", "PRE"}));
         }
+    }
+}
+
+// A conference of threads, for what a site's thread index and reply links show: replies to
+// replies, a reply to a number the board does not hold, one to itself, a number two records
+// carry, two messages answering each other, and a chain deeper than the indent. The messages
+// with "zmodem" in their text are the ones a search for it keeps, so that some replies lose the
+// message they answer and one thread loses the middle of its chain.
+struct ThreadedMessage {
+    std::int32_t number;
+    std::int32_t replyTo;
+    std::string subject; // each its own, which tells the pages apart
+    bool found;
+};
+
+std::vector<ThreadedMessage> threadedMessages() {
+    std::vector<ThreadedMessage> messages = {
+        {10, 0, "Alpha", false},
+        {11, 10, "Alpha reply", true},
+        {12, 11, "Reply to a reply", true},
+        {20, 0, "Beta", true},
+        {13, 10, "Second reply to Alpha", false},
+        {21, 999, "Answers a number the board lacks", true},
+        {11, 20, "A second eleven", false}, // replies to 11 answer the first eleven
+        {14, 11, "Answers the first eleven", true},
+        {15, 15, "Answers itself", true},
+    };
+    for (int link = 0; link <= 12; ++link)
+        messages.push_back(
+            {30 + link, link == 0 ? 0 : 29 + link, "Chain " + std::to_string(link), link != 5});
+    std::vector<ThreadedMessage> more = {
+        {43, 32, "Beside chain 3", true},
+        {60, 61, "Loop one", false},
+        {61, 60, "Loop two", true},
+        {16, 12, "Late reply to a reply", true},
+    };
+    messages.insert(messages.end(), more.begin(), more.end());
+    return messages;
+}
+
+BaseSpec threadedBoard() {
+    ConferenceSpec threads{"Threads"};
+    for (const ThreadedMessage& m : threadedMessages()) {
+        MessageSpec message{m.number, "Writer", "All", m.subject, "10-01-26 10:00", m.replyTo};
+        message.text = m.found ? "Sent by zmodem.\r" : "Sent by kermit.\r";
+        threads.messages.push_back(message);
+    }
+    BaseSpec base;
+    base.conferences = {threads};
+    return base;
+}
+
+std::vector<NumberedMessage> numberedOf(const std::vector<ThreadedMessage>& messages) {
+    std::vector<NumberedMessage> numbered;
+    for (const ThreadedMessage& m : messages)
+        numbered.push_back({m.number, m.replyTo});
+    return numbered;
+}
+
+struct ThreadedSiteCase {
+    const char* what;
+    const char* arguments;
+    bool searched; // only the messages found are kept
+};
+
+const ThreadedSiteCase threadedSiteCases[] = {
+    {"every message", "html site", false},
+    {"the messages a search keeps", "html site --find zmodem", true},
+};
+
+// A page of the test's own that loads site pages into frames, same-origin from the files, and
+// writes into its DOM as JSON what Chromium built of each: the heading, the header box's text
+// and links, each line of links, every link on the page (as Chromium resolves it), and the rows
+// of a thread index (the row's anchor, the text before its subject's link, its two links).
+std::string linkReadingHarness(const std::vector<std::string>& pages) {
+    std::string list;
+    for (const std::string& page : pages)
+        list += (list.empty() ? "'" : ",'") + page + "'";
+    return "<!DOCTYPE html><html><body><pre id=\"result\">pending</pre><script>\n"
+           "const pages = [" +
+           list +
+           "], results = [];\n"
+           "let pending = pages.length;\n"
+           "const link = a => a ? {text: a.textContent, href: a.href} : null;\n"
+           "for (const page of pages) {\n"
+           "  const frame = document.createElement('iframe');\n"
+           "  frame.onload = () => {\n"
+           "    const d = frame.contentDocument, h1 = d.querySelector('h1'),\n"
+           "          box = d.querySelector('pre.box');\n"
+           "    results.push({page, h1: h1 ? h1.textContent : null,\n"
+           "      box: box ? box.textContent : null,\n"
+           "      boxLinks: [...d.querySelectorAll('pre.box a')].map(link),\n"
+           "      navs: [...d.querySelectorAll('nav')].map(n => ({text: n.textContent,\n"
+           "        links: [...n.querySelectorAll('a')].map(link)})),\n"
+           "      links: [...d.querySelectorAll('a')].map(a => a.href),\n"
+           "      rows: [...d.querySelectorAll('tr[id]')].map(tr => {\n"
+           "        const subject = tr.cells[1].querySelector('a');\n"
+           "        let branches = '';\n"
+           "        for (const n of tr.cells[1].childNodes) {\n"
+           "          if (n === subject) break;\n"
+           "          branches += n.textContent;\n"
+           "        }\n"
+           "        return {id: tr.id, branches, number: link(tr.cells[0].querySelector('a')),\n"
+           "                subject: link(subject)};\n"
+           "      })});\n"
+           "    if (--pending === 0) document.getElementById('result').textContent =\n"
+           "      JSON.stringify(results);\n"
+           "  };\n"
+           "  frame.src = page;\n"
+           "  document.body.appendChild(frame);\n"
+           "}\n</script></body></html>\n";
+}
+
+// A threaded site as Chromium read it: its thread index and every message page it holds.
+struct ThreadedSiteSeen {
+    std::vector<ThreadedMessage> board;
+    std::vector<int> kept;              // indexes into board, in record order
+    std::string sitePrefix;             // "file:///.../site/", as Chromium writes the links
+    std::map<std::string, json> pages;  // by their paths in the site
+    std::map<std::string, int> shownAt; // a message page's path: the board's message it shows
+};
+
+// A link's path in the site and its fragment; a link that leads out of the site keeps its URL.
+std::pair<std::string, std::string> sitePathOf(const ThreadedSiteSeen& seen,
+                                               const std::string& url) {
+    std::string path = url.starts_with(seen.sitePrefix) ? url.substr(seen.sitePrefix.size()) : url;
+    std::size_t hash = path.find('#');
+    if (hash == std::string::npos) return {path, ""};
+    return {path.substr(0, hash), path.substr(hash + 1)};
+}
+
+// The board's message a link leads to: -1 for a link to no page of a message kept.
+int messageLinked(const ThreadedSiteSeen& seen, const json& link) {
+    if (!link.is_object()) return -1;
+    auto found = seen.shownAt.find(sitePathOf(seen, link["href"]).first);
+    return found == seen.shownAt.end() ? -1 : found->second;
+}
+
+// The message a page shows, by the subject its heading names and the number in its header box.
+int messageShown(const std::vector<ThreadedMessage>& board, const json& page) {
+    if (!page["h1"].is_string() || !page["box"].is_string()) return -1;
+    std::smatch number;
+    std::string box = page["box"];
+    if (!std::regex_search(box, number, std::regex("Number :\\s*(-?[0-9]+)"))) return -1;
+    for (std::size_t at = 0; at < board.size(); ++at)
+        if (board[at].subject == page["h1"] && std::to_string(board[at].number) == number[1].str())
+            return static_cast<int>(at);
+    return -1;
+}
+
+// Exports the threaded board as the case says and has Chromium load the thread index and every
+// page in the conference's folder.
+void seeThreadedSite(const BoardDir& dir, const ThreadedSiteCase& c, ThreadedSiteSeen& seen) {
+    seen.board = threadedMessages();
+    for (std::size_t at = 0; at < seen.board.size(); ++at)
+        if (!c.searched || seen.board[at].found) seen.kept.push_back(static_cast<int>(at));
+    exportInto(dir, threadedBoard(), c.arguments);
+    fs::path site = fs::canonical(dir.path / "site");
+    seen.sitePrefix = "file://" + site.string() + "/";
+    std::vector<std::string> pages = {"site/conference-1-threads.html"};
+    for (const auto& entry : fs::directory_iterator(site / "conference-1"))
+        pages.push_back("site/conference-1/" + entry.path().filename().string());
+    std::ofstream(dir.path / "harness.html") << linkReadingHarness(pages);
+    fs::create_directories(dir.path / "profile");
+    json results =
+        harnessResultInChromium(dir.path / "profile", fs::canonical(dir.path / "harness.html"));
+    ASSERT_TRUE(results.is_array()) << "the harness read nothing";
+    ASSERT_EQ(results.size(), pages.size());
+    for (const json& page : results) {
+        std::string path = page["page"].get<std::string>().substr(5);
+        seen.pages[path] = page;
+        if (path.starts_with("conference-1/")) {
+            int shown = messageShown(seen.board, page);
+            EXPECT_NE(shown, -1) << path << " shows no message of the board: " << page.dump();
+            seen.shownAt[path] = shown;
+        }
+    }
+    // The folder holds a page for each message kept and for nothing else.
+    std::multiset<int> shown;
+    for (const auto& [path, message] : seen.shownAt)
+        shown.insert(message);
+    EXPECT_EQ(shown, std::multiset<int>(seen.kept.begin(), seen.kept.end()));
+}
+
+// Every row of the thread index, in the order of the threads a reader draws from the board (of
+// the messages kept alone, after a search), has the branches the tree calls for, and both its
+// links lead to the page of the row's message.
+TEST(ExportClients, ChromiumShowsTheThreadIndexAsTheTreeOfTheReplies) {
+    for (const ThreadedSiteCase& c : threadedSiteCases) {
+        SCOPED_TRACE(c.what);
+        BoardDir dir(c.searched ? "threads-searched" : "threads");
+        ThreadedSiteSeen seen;
+        ASSERT_NO_FATAL_FAILURE(seeThreadedSite(dir, c, seen));
+        std::vector<ThreadedMessage> kept;
+        for (int at : seen.kept)
+            kept.push_back(seen.board[static_cast<std::size_t>(at)]);
+        std::vector<ExpectedThreadRow> expected = expectedThreads(numberedOf(kept));
+        const json& rows = seen.pages["conference-1-threads.html"]["rows"];
+        ASSERT_EQ(rows.size(), expected.size()) << rows.dump();
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            int message = seen.kept[static_cast<std::size_t>(expected[row].message)];
+            const ThreadedMessage& m = seen.board[static_cast<std::size_t>(message)];
+            const json& shown = rows[row];
+            SCOPED_TRACE("row " + std::to_string(row) + ", " + m.subject + ": " + shown.dump());
+            EXPECT_EQ(shown["branches"], expected[row].branches);
+            ASSERT_TRUE(shown["number"].is_object() && shown["subject"].is_object());
+            EXPECT_EQ(shown["number"]["text"], std::to_string(m.number));
+            EXPECT_EQ(shown["subject"]["text"], m.subject);
+            EXPECT_EQ(messageLinked(seen, shown["number"]), message);
+            EXPECT_EQ(messageLinked(seen, shown["subject"]), message);
+        }
+    }
+}
+
+// The links of one message page by what they are for.
+struct ReplyLinks {
+    std::vector<json> answers; // "In reply to N" and the header box's reply number
+    std::string answersText;   // the line of links' "In reply to N"
+    std::vector<json> replies; // the "Replies:" line's, in its order
+    json thread;               // the link to its row in the thread index
+};
+
+ReplyLinks replyLinksOf(const json& page) {
+    ReplyLinks links;
+    for (const json& nav : page["navs"]) {
+        bool replies = nav["text"].get<std::string>().starts_with("Replies:");
+        for (const json& link : nav["links"]) {
+            std::string text = link["text"];
+            if (replies) {
+                links.replies.push_back(link);
+            } else if (text.starts_with("In reply to ")) {
+                links.answers.push_back(link);
+                links.answersText = text;
+            } else if (text == "Thread") {
+                links.thread = link;
+            }
+        }
+    }
+    for (const json& link : page["boxLinks"])
+        links.answers.push_back(link);
+    return links;
+}
+
+// Each message page links to the message it answers, when it is kept, and lists the kept
+// messages that answer it; A lists B exactly when B's page links to A as the one it answers; its
+// "Thread" link leads to its own row; and no link on any page leads to a page the site lacks.
+TEST(ExportClients, ChromiumFollowsEveryReplyLinkBothWays) {
+    for (const ThreadedSiteCase& c : threadedSiteCases) {
+        SCOPED_TRACE(c.what);
+        BoardDir dir(c.searched ? "replies-searched" : "replies");
+        ThreadedSiteSeen seen;
+        ASSERT_NO_FATAL_FAILURE(seeThreadedSite(dir, c, seen));
+        std::vector<NumberedMessage> board = numberedOf(seen.board);
+        std::set<int> kept(seen.kept.begin(), seen.kept.end());
+        const json& index = seen.pages["conference-1-threads.html"];
+        std::map<int, int> answers;                // by the page's message: the one it links to
+        std::set<std::pair<int, int>> listedAmong; // (message, a reply its page lists)
+        for (const auto& [path, message] : seen.shownAt) {
+            const ThreadedMessage& m = seen.board[static_cast<std::size_t>(message)];
+            SCOPED_TRACE(path + ", " + m.subject);
+            ReplyLinks links = replyLinksOf(seen.pages[path]);
+
+            int answered = answeredIndex(board, message);
+            if (!kept.contains(answered)) answered = -1;
+            // The line of links and the header box's reply number, or neither.
+            EXPECT_EQ(links.answers.size(), answered == -1 ? 0u : 2u) << seen.pages[path].dump();
+            for (const json& link : links.answers)
+                EXPECT_EQ(messageLinked(seen, link), answered) << link.dump();
+            if (!links.answers.empty()) {
+                EXPECT_EQ(links.answersText, "In reply to " + std::to_string(m.replyTo));
+                answers[message] = messageLinked(seen, links.answers.front());
+            }
+
+            std::vector<int> expectedReplies, listed;
+            for (int reply : seen.kept)
+                if (answeredIndex(board, reply) == message) expectedReplies.push_back(reply);
+            for (const json& link : links.replies) {
+                int reply = messageLinked(seen, link);
+                listed.push_back(reply);
+                listedAmong.insert({message, reply});
+                if (reply != -1) {
+                    EXPECT_EQ(link["text"],
+                              std::to_string(seen.board[static_cast<std::size_t>(reply)].number));
+                }
+            }
+            EXPECT_EQ(listed, expectedReplies);
+
+            ASSERT_TRUE(links.thread.is_object());
+            auto [threadPage, anchor] = sitePathOf(seen, links.thread["href"]);
+            EXPECT_EQ(threadPage, "conference-1-threads.html");
+            bool rowFound = false;
+            for (const json& row : index["rows"])
+                if (row["id"] == anchor) {
+                    rowFound = true;
+                    EXPECT_EQ(messageLinked(seen, row["subject"]), message) << row.dump();
+                }
+            EXPECT_TRUE(rowFound) << anchor;
+        }
+        // From the pages alone: the "Replies:" lists and the answers links are one relation.
+        for (const auto& [message, reply] : listedAmong)
+            EXPECT_TRUE(answers.contains(reply) && answers[reply] == message)
+                << seen.board[static_cast<std::size_t>(message)].subject << " lists "
+                << (reply == -1 ? "no page" : seen.board[static_cast<std::size_t>(reply)].subject);
+        for (const auto& [message, answered] : answers)
+            EXPECT_TRUE(listedAmong.contains({answered, message}))
+                << seen.board[static_cast<std::size_t>(message)].subject
+                << " is not among the replies its answers link leads to";
+
+        for (const auto& [path, page] : seen.pages)
+            for (const json& url : page["links"]) {
+                auto [linked, fragment] = sitePathOf(seen, url);
+                EXPECT_TRUE(fs::is_regular_file(dir.path / "site" / linked))
+                    << path << " links to " << url;
+                if (linked.starts_with("conference-1/")) {
+                    EXPECT_TRUE(seen.shownAt.contains(linked)) << path << " links to " << url;
+                }
+            }
     }
 }
 
