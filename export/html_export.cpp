@@ -66,16 +66,23 @@ void keepFound(const ExportRun& run, const ExportConference& conference, RecordS
         if (links.isKept[static_cast<std::size_t>(record - 1)]) links.kept.push_back(record);
 }
 
-// The threads the reader's view of threads shows. After a search they are the threads of the
-// messages kept alone, by the same rules, as if the board held no others.
-ThreadTree threadsOfKept(const ReplyMap& map, const std::vector<int>& kept) {
+// The threads of the messages kept. After a search they are the threads of those messages alone,
+// by the same rules, as if the board held no others, but for a reply to a message not kept:
+// that starts a thread of its own, as its page links to no message it answers, even when
+// another record of the same number is kept.
+ThreadTree threadsOfKept(const ReplyMap& map, const ConferenceLinks& links) {
+    const std::vector<int>& kept = links.kept;
     if (kept.size() == static_cast<std::size_t>(map.count())) return makeThreadTree(map);
     std::vector<std::int32_t> numbers, replyTo;
     numbers.reserve(kept.size());
     replyTo.reserve(kept.size());
     for (int record : kept) {
-        numbers.push_back(map.numbers[static_cast<std::size_t>(record - 1)]);
-        replyTo.push_back(map.replyTo[static_cast<std::size_t>(record - 1)]);
+        auto at = static_cast<std::size_t>(record - 1);
+        int answered = answeredRecord(map, record);
+        numbers.push_back(map.numbers[at]);
+        replyTo.push_back(answered != 0 && links.isKept[static_cast<std::size_t>(answered - 1)]
+                              ? map.replyTo[at]
+                              : 0);
     }
     ThreadTree tree = makeThreadTree(makeReplyMap(std::move(numbers), std::move(replyTo)));
     for (ThreadRow& row : tree.rows)
@@ -88,7 +95,7 @@ ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference
                         SharedWork& work) {
     ConferenceLinks links;
     keepFound(run, conference, scan, text, work, links);
-    links.threads = threadsOfKept(map, links.kept);
+    links.threads = threadsOfKept(map, links);
     links.threadRowOf.assign(static_cast<std::size_t>(conference.recordCount), -1);
     for (std::size_t row = 0; row < links.threads.rows.size(); ++row)
         links.threadRowOf[static_cast<std::size_t>(links.threads.rows[row].record - 1)] =

@@ -21,6 +21,7 @@
 #include "console/terminal_text.h"
 #include "console/utf8.h"
 #include "expected_threads.h"
+#include "export/page_sums.h"
 #include "export_decoding.h"
 #include "msgbase/header_file.h"
 #include "tmux_session.h"
@@ -692,6 +693,11 @@ std::vector<ThreadedMessage> threadedMessages() {
         {60, 61, "Loop one", false},
         {61, 60, "Loop two", true},
         {16, 12, "Late reply to a reply", true},
+        // After a search, a reply to a message not kept starts a thread, though a later record
+        // of the same number is kept.
+        {70, 0, "First seventy", false},
+        {70, 0, "Second seventy", true},
+        {71, 70, "Answers the first seventy", true},
     };
     messages.insert(messages.end(), more.begin(), more.end());
     return messages;
@@ -817,8 +823,10 @@ void seeThreadedSite(const BoardDir& dir, const ThreadedSiteCase& c, ThreadedSit
     fs::path site = fs::canonical(dir.path / "site");
     seen.sitePrefix = "file://" + site.string() + "/";
     std::vector<std::string> pages = {"site/conference-1-threads.html"};
+    // Every file of the folder but the record of its pages, which is no page.
     for (const auto& entry : fs::directory_iterator(site / "conference-1"))
-        pages.push_back("site/conference-1/" + entry.path().filename().string());
+        if (entry.path().filename() != pageSumsName)
+            pages.push_back("site/conference-1/" + entry.path().filename().string());
     std::ofstream(dir.path / "harness.html") << linkReadingHarness(pages);
     fs::create_directories(dir.path / "profile");
     json results =
@@ -850,10 +858,15 @@ TEST(ExportClients, ChromiumShowsTheThreadIndexAsTheTreeOfTheReplies) {
         BoardDir dir(c.searched ? "threads-searched" : "threads");
         ThreadedSiteSeen seen;
         ASSERT_NO_FATAL_FAILURE(seeThreadedSite(dir, c, seen));
-        std::vector<ThreadedMessage> kept;
-        for (int at : seen.kept)
-            kept.push_back(seen.board[static_cast<std::size_t>(at)]);
-        std::vector<ExpectedThreadRow> expected = expectedThreads(numberedOf(kept));
+        // A kept reply to a message not kept answers none among the kept.
+        std::vector<NumberedMessage> board = numberedOf(seen.board);
+        std::set<int> keptSet(seen.kept.begin(), seen.kept.end());
+        std::vector<NumberedMessage> kept;
+        for (int at : seen.kept) {
+            kept.push_back(board[static_cast<std::size_t>(at)]);
+            if (!keptSet.contains(answeredIndex(board, at))) kept.back().replyTo = 0;
+        }
+        std::vector<ExpectedThreadRow> expected = expectedThreads(kept);
         const json& rows = seen.pages["conference-1-threads.html"]["rows"];
         ASSERT_EQ(rows.size(), expected.size()) << rows.dump();
         for (std::size_t row = 0; row < expected.size(); ++row) {
