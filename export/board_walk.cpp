@@ -114,8 +114,9 @@ void readThroughWindow(const TextFile& text, MessageText& message, std::int64_t 
                            message.window);
     }
     std::int64_t available = std::clamp<std::int64_t>(windowEnd() - begin, 0, end - begin);
-    message.bytes.assign(message.window, static_cast<std::size_t>(begin - message.windowBegin),
-                         static_cast<std::size_t>(available));
+    message.wholeText = std::string_view(message.window)
+                            .substr(static_cast<std::size_t>(begin - message.windowBegin),
+                                    static_cast<std::size_t>(available));
 }
 
 } // namespace
@@ -128,18 +129,21 @@ void loadMessageText(const TextFile& text, const MessageHeader& header, MessageT
     bool goesOn = message.lastEnd >= 0 && begin >= message.lastEnd &&
                   begin - message.lastEnd <= readAheadGap && size <= readAheadText;
     message.lastEnd = message.range.end;
+    message.wholeText = {};
     if (!message.whole) return;
-    if (goesOn)
+    if (goesOn) {
         readThroughWindow(text, message, begin, message.range.end);
-    else
+    } else {
         readBoardBytesInto(text.file, begin, size, message.bytes);
+        message.wholeText = message.bytes;
+    }
 }
 
 std::int64_t forEachTextPiece(const TextFile& text, MessageText& message,
                               const std::function<void(std::string_view)>& piece) {
     if (message.whole) {
-        if (!message.bytes.empty()) piece(message.bytes);
-        return static_cast<std::int64_t>(message.bytes.size());
+        if (!message.wholeText.empty()) piece(message.wholeText);
+        return static_cast<std::int64_t>(message.wholeText.size());
     }
     std::int64_t done = 0;
     for (std::int64_t at = message.range.begin; at < message.range.end;) {
@@ -156,7 +160,7 @@ std::int64_t forEachTextPiece(const TextFile& text, MessageText& message,
 
 bool messageFound(const FindText& find, const MessageHeader& header, const TextFile& text,
                   MessageText& message) {
-    if (message.whole) return messageMatches(find, header, message.bytes);
+    if (message.whole) return messageMatches(find, header, message.wholeText);
     if (messageMatches(find, header, {})) return true;
     TextSearch search;
     forEachTextPiece(text, message,

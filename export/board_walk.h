@@ -77,7 +77,8 @@ inline constexpr std::int64_t textPieceSize = 1 << 20;
 struct MessageText {
     TextRange range;
     bool whole = false;
-    std::string bytes; // the whole text, when `whole`
+    std::string_view wholeText; // the whole text, when `whole`: in `bytes` or in `window`
+    std::string bytes;
     std::string piece; // a piece of a longer one
     // A board appends its texts one after another, so a walk in record order reads short texts
     // that follow each other a window at a time, not a read each. Read ahead only while the

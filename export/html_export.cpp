@@ -45,6 +45,7 @@ struct ConferenceLinks {
     // The threads of the messages kept, each row's record a record index.
     ThreadTree threads;
     std::vector<std::int32_t> threadRowOf; // by record index - 1; -1 for a message not kept
+    std::vector<bool> repeatsNumber;       // by record index - 1 (export/site_names.h)
 };
 
 void keepFound(const ExportRun& run, const ExportConference& conference, RecordScan& scan,
@@ -96,6 +97,7 @@ ConferenceLinks linksOf(const ExportRun& run, const ExportConference& conference
     ConferenceLinks links;
     keepFound(run, conference, scan, text, work, links);
     links.threads = threadsOfKept(map, links);
+    links.repeatsNumber = repeatedNumbers(map);
     links.threadRowOf.assign(static_cast<std::size_t>(conference.recordCount), -1);
     for (std::size_t row = 0; row < links.threads.rows.size(); ++row)
         links.threadRowOf[static_cast<std::size_t>(links.threads.rows[row].record - 1)] =
@@ -130,6 +132,17 @@ struct ConferenceSite {
     const ConferenceLinks& links;
 };
 
+// A message's page named by the conference's table of repeated numbers, not by a search.
+std::string messagePageStem(const ConferenceSite& at, int record) {
+    auto index = static_cast<std::size_t>(record - 1);
+    return ::messagePageStem(at.map.numbers[index], record, at.links.repeatsNumber[index]);
+}
+
+std::string messagePageName(const ConferenceSite& at, int record) {
+    auto index = static_cast<std::size_t>(record - 1);
+    return ::messagePageName(at.map.numbers[index], record, at.links.repeatsNumber[index]);
+}
+
 // The head of a page of a conference, `up` leading from the page to the top of the site.
 PageHead conferencePageHead(std::string_view title, std::string_view lang, int number,
                             std::string_view name, const char* up = "") {
@@ -145,7 +158,7 @@ std::string conferenceTitle(const ExportConference& conference) {
 }
 
 std::string messageHref(const ConferenceSite& at, int record) {
-    return messageFolderName(at.conference.number) + "/" + messagePageName(at.map, record);
+    return messageFolderName(at.conference.number) + "/" + messagePageName(at, record);
 }
 
 // One of a conference's lists, a page of listPageRowLimit rows at a time.
@@ -221,19 +234,6 @@ void finishListPage(PagedList& pages) {
     finishExportOutput(pages.output);
 }
 
-// Starts the page that row `row` of the list goes on, when it is not the one being written.
-void turnToRow(PagedList& pages, std::size_t row) {
-    if (pageOfRow(row) == pages.page) return;
-    if (pages.page != 0) finishListPage(pages);
-    startListPage(pages, pageOfRow(row));
-}
-
-// The page of a list that ends at `rows`: the first page is written when the list is empty too.
-void finishList(PagedList& pages) {
-    if (pages.page == 0) startListPage(pages, 1);
-    finishListPage(pages);
-}
-
 // The messages before and after a message in its thread, and where the thread index shows it.
 struct ThreadPlace {
     int previous = 0;
@@ -250,7 +250,7 @@ ThreadPlace threadPlaceOf(const ConferenceSite& at, int record) {
         place.next = threads.rows[row + 1].record;
     place.indexHref = "../" +
                       listPageName(at.conference.number, SiteList::threads, pageOfRow(row)) + "#m" +
-                      messagePageStem(at.map, record);
+                      messagePageStem(at, record);
     return place;
 }
 
@@ -268,17 +268,17 @@ std::vector<Link> messageNavigation(const ConferenceSite& at, const MessagePlace
         {conferenceTitle(conference),
          "../" + listPageName(conference.number, SiteList::records, pageOfRow(place.position))}};
     if (place.position > 0)
-        navigation.push_back({"Previous", messagePageName(at.map, kept[place.position - 1])});
+        navigation.push_back({"Previous", messagePageName(at, kept[place.position - 1])});
     if (place.position + 1 < kept.size())
-        navigation.push_back({"Next", messagePageName(at.map, kept[place.position + 1])});
+        navigation.push_back({"Next", messagePageName(at, kept[place.position + 1])});
     if (answered != 0)
         navigation.push_back(
-            {"In reply to " + std::to_string(header.replyTo), messagePageName(at.map, answered)});
+            {"In reply to " + std::to_string(header.replyTo), messagePageName(at, answered)});
     ThreadPlace thread = threadPlaceOf(at, place.record);
     if (thread.previous != 0)
-        navigation.push_back({"Previous in thread", messagePageName(at.map, thread.previous)});
+        navigation.push_back({"Previous in thread", messagePageName(at, thread.previous)});
     if (thread.next != 0)
-        navigation.push_back({"Next in thread", messagePageName(at.map, thread.next)});
+        navigation.push_back({"Next in thread", messagePageName(at, thread.next)});
     navigation.push_back({"Thread", thread.indexHref});
     return navigation;
 }
@@ -303,13 +303,21 @@ MessagePageLinks messagePageLinks(const ConferenceSite& at, const MessagePlace& 
     int answered = answeredRecord(at.map, place.record);
     if (!isKept(at.links, answered)) answered = 0;
     links.navigation = messageNavigation(at, place, header, answered);
-    if (answered != 0) links.answeredName = messagePageName(at.map, answered);
+    if (answered != 0) links.answeredName = messagePageName(at, answered);
     for (int reply : repliesOf(at.map, place.record))
         if (isKept(at.links, reply))
             links.replies.push_back(
                 {std::to_string(at.map.numbers[static_cast<std::size_t>(reply - 1)]),
-                 messagePageName(at.map, reply)});
+                 messagePageName(at, reply)});
     return links;
+}
+
+// A digest of every field of a header record, which stands for the record in a page's digest.
+std::uint64_t headerDigest(const MessageHeader& header) {
+    PageHasher hasher;
+    startPageDigest(hasher);
+    addHeaderToPageDigest(hasher, header);
+    return pageDigestOf(hasher).low;
 }
 
 // What a message page is drawn from, its text aside. The page is the work of these alone, so an
@@ -319,6 +327,7 @@ struct MessageFrameInputs {
     int conferenceNumber = 0;
     std::string_view conferenceName;
     const MessageHeader* header = nullptr;
+    std::uint64_t headerDigest = 0; // of *header
     MessagePageLinks links;
 };
 
@@ -359,7 +368,7 @@ void startMessageDigest(PageHasher& hasher, const MessageFrameInputs& inputs) {
     addFramedToPageDigest(hasher, inputs.lang);
     addCountToPageDigest(hasher, static_cast<std::uint64_t>(inputs.conferenceNumber));
     addFramedToPageDigest(hasher, inputs.conferenceName);
-    addHeaderToPageDigest(hasher, *inputs.header);
+    addCountToPageDigest(hasher, inputs.headerDigest);
     addLinksToDigest(hasher, inputs.links.navigation);
     addFramedToPageDigest(hasher, inputs.links.answeredName);
     addLinksToDigest(hasher, inputs.links.replies);
@@ -393,11 +402,11 @@ void finishPageSums(const ConferenceSite& at, const ExportDirectory& folder,
 // digest; when it does, it goes into the next record as it is.
 bool pageStands(const ExportDirectory& directory, ConferencePageSums& sums, const std::string& name,
                 const PageDigest& digest) {
-    auto earlier = sums.earlier.byName.find(name);
-    if (earlier == sums.earlier.byName.end() || !(earlier->second.digest == digest)) return false;
+    std::optional<PageSum> earlier = findPageSum(sums.earlier, name);
+    if (!earlier || !(earlier->digest == digest)) return false;
     std::optional<FileStamp> stamp = regularFileStamp(directory, name);
-    if (!stamp || !(*stamp == earlier->second.stamp)) return false;
-    appendPageSum(sums.next, name, earlier->second);
+    if (!stamp || !(*stamp == earlier->stamp)) return false;
+    appendPageSum(sums.next, name, *earlier);
     return true;
 }
 
@@ -412,12 +421,14 @@ void recordPage(const ExportDirectory& directory, ConferencePageSums& sums, cons
 // text's bytes.
 std::int64_t writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
                               const MessagePlace& place, const MessageHeader& header,
-                              const TextFile& text, MessageText& message, ExportOutput& output,
-                              ConferencePageSums& sums, ExportSummary& summary, SharedWork& work) {
+                              std::uint64_t headerDigestOf, const TextFile& text,
+                              MessageText& message, ExportOutput& output, ConferencePageSums& sums,
+                              ExportSummary& summary, SharedWork& work) {
     checkGoing(work);
-    std::string name = messagePageName(at.map, place.record);
-    MessageFrameInputs inputs{at.settings.lang, at.conference.number, at.conference.name, &header,
-                              messagePageLinks(at, place, header)};
+    std::string name = messagePageName(at, place.record);
+    MessageFrameInputs inputs{at.settings.lang,   at.conference.number,
+                              at.conference.name, &header,
+                              headerDigestOf,     messagePageLinks(at, place, header)};
     PageHasher hasher;
     startMessageDigest(hasher, inputs);
     bool update = at.run.options.update;
@@ -466,13 +477,6 @@ struct ListKeys {
     std::vector<std::uint64_t> headerDigests; // by record index - 1
 };
 
-std::uint64_t headerDigest(const MessageHeader& header) {
-    PageHasher hasher;
-    startPageDigest(hasher);
-    addHeaderToPageDigest(hasher, header);
-    return pageDigestOf(hasher).low;
-}
-
 // The list by record and every message's page, in record order.
 ListKeys writeMessages(const ConferenceSite& at, const ExportDirectory& folder, RecordScan& scan,
                        const TextFile& text, ConferencePageSums& sums, ExportSummary& summary,
@@ -482,25 +486,22 @@ ListKeys writeMessages(const ConferenceSite& at, const ExportDirectory& folder, 
     keys.dates.reserve(kept.size());
     keys.senders.reserve(kept.size());
     keys.headerDigests.assign(static_cast<std::size_t>(at.conference.recordCount), 0);
-    PagedList pages{at, SiteList::records, pageCountOf(kept.size())};
     ExportOutput messageOutput;
     MessageText message;
     for (std::size_t position = 0; position < kept.size(); ++position) {
         int record = kept[position];
-        turnToRow(pages, position);
         MessageHeader header = scanRecord(scan, record);
         keys.dates.push_back({dateKey(header.dateStamp), record});
-        keys.senders.push_back({senderKey(fieldValue(header.fromName)), record});
-        keys.headerDigests[static_cast<std::size_t>(record - 1)] = headerDigest(header);
+        keys.senders.push_back(senderKeyed(fieldValue(header.fromName), record));
+        std::uint64_t digest = headerDigest(header);
+        keys.headerDigests[static_cast<std::size_t>(record - 1)] = digest;
         loadMessageText(text, header, message);
-        appendListRow(pages.output.bytes, header, messageHref(at, record));
-        std::int64_t bytes = writeMessagePage(at, folder, {record, position}, header, text, message,
-                                              messageOutput, sums, summary, work);
+        std::int64_t bytes = writeMessagePage(at, folder, {record, position}, header, digest, text,
+                                              message, messageOutput, sums, summary, work);
         countMessage(summary, header, message.range);
         work.messages += 1;
         work.bytes += headerRecordSize + bytes;
     }
-    finishList(pages);
     return keys;
 }
 
@@ -553,6 +554,21 @@ void addRecordToDigest(PageHasher& hasher, const ListKeys& keys, const std::stri
     addFramedToPageDigest(hasher, href);
 }
 
+void writeRecordList(const ConferenceSite& at, const RecordScan& scan, const ListKeys& keys,
+                     ConferencePageSums& sums, SharedWork& work) {
+    const std::vector<int>& kept = at.links.kept;
+    std::string block;
+    ListRows list{kept.size(),
+                  [&](PageHasher& hasher, std::size_t row) {
+                      addRecordToDigest(hasher, keys, messageHref(at, kept[row]), kept[row]);
+                  },
+                  [&](PagedList& pages, std::size_t row) {
+                      appendListRow(pages.output.bytes, readRecord(scan, kept[row], block),
+                                    messageHref(at, kept[row]));
+                  }};
+    writeListPages(at, SiteList::records, list, sums, work);
+}
+
 void writeThreadList(const ConferenceSite& at, const RecordScan& scan, const ListKeys& keys,
                      ConferencePageSums& sums, SharedWork& work) {
     const std::vector<ThreadRow>& rows = at.links.threads.rows;
@@ -561,7 +577,7 @@ void writeThreadList(const ConferenceSite& at, const RecordScan& scan, const Lis
     ThreadDrawing drawing;
     std::vector<std::string> branches;
     std::string block;
-    auto anchorOf = [&](int record) { return "m" + messagePageStem(at.map, record); };
+    auto anchorOf = [&](int record) { return "m" + messagePageStem(at, record); };
     ListRows list{rows.size(),
                   [&](PageHasher& hasher, std::size_t row) {
                       if (row % listPageRowLimit == 0) branches.clear();
@@ -698,7 +714,7 @@ std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_
     std::string block;
     for (std::size_t back = 0; back < count; ++back) {
         int record = kept[kept.size() - 1 - back];
-        FeedPart part{readRecord(scan, record, block), messagePageStem(at.map, record)};
+        FeedPart part{readRecord(scan, record, block), messagePageStem(at, record)};
         std::uint64_t date = dateKey(part.header.dateStamp);
         newest.push_back({conferenceAt, record, date == UINT64_MAX ? 0 : date, part.stem});
         parts.push_back(std::move(part));
@@ -749,6 +765,7 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
         folder = prepareSubdirectory(site, messageFolderName(conference.number));
     ConferencePageSums sums = startPageSums(at, folder);
     ListKeys keys = writeMessages(at, folder, scan, text, sums, summary, work);
+    writeRecordList(at, scan, keys, sums, work);
     writeThreadList(at, scan, keys, sums, work);
     writeDateList(at, scan, std::move(keys.dates), keys, sums, work);
     writeSenderList(at, scan, std::move(keys.senders), keys, sums, work);

@@ -1,5 +1,6 @@
 #include "export/page_sums.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -150,18 +151,35 @@ PageSums readPageSums(const ExportDirectory& folder, std::string_view revision) 
     if (revision.empty()) return sums;
     std::optional<std::string> bytes = readRecordFile(folder);
     if (!bytes) return sums;
-    std::string_view rest = *bytes;
-    std::size_t firstEnd = rest.find('\n');
-    if (firstEnd == std::string_view::npos || rest.substr(0, firstEnd) != revision) return sums;
-    rest.remove_prefix(firstEnd + 1);
-    while (!rest.empty()) {
-        std::size_t end = rest.find('\n');
-        if (end == std::string_view::npos) break; // a line cut short
-        if (auto line = parseLine(rest.substr(0, end)))
-            sums.byName.insert_or_assign(std::string(line->first), line->second);
-        rest.remove_prefix(end + 1);
-    }
+    std::size_t firstEnd = bytes->find('\n');
+    if (firstEnd == std::string::npos || std::string_view(*bytes).substr(0, firstEnd) != revision)
+        return sums;
+    sums.lines = bytes->substr(firstEnd + 1);
     return sums;
+}
+
+std::optional<PageSum> findPageSum(PageSums& sums, std::string_view name) {
+    std::string_view lines = sums.lines;
+    // The next line in order first, the page usually asked for.
+    std::size_t end = lines.find('\n', sums.next);
+    if (!sums.indexed && end != std::string_view::npos) {
+        auto line = parseLine(lines.substr(sums.next, end - sums.next));
+        if (line && line->first == name) {
+            sums.next = end + 1;
+            return line->second;
+        }
+    }
+    if (!sums.indexed) {
+        sums.byName.reserve(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')));
+        for (std::size_t at = 0; (end = lines.find('\n', at)) != std::string_view::npos;
+             at = end + 1)
+            if (auto line = parseLine(lines.substr(at, end - at)))
+                sums.byName.insert_or_assign(std::string(line->first), line->second);
+        sums.indexed = true;
+    }
+    auto found = sums.byName.find(std::string(name));
+    if (found == sums.byName.end()) return std::nullopt;
+    return found->second;
 }
 
 void appendPageSumsStart(std::string& out, std::string_view revision) {

@@ -64,7 +64,13 @@ struct PageSum {
     FileStamp stamp;
 };
 
+// A record as read. An update asks for the pages in the order the export wrote them before, so
+// the lines are read one by one as they are asked for; only a page asked for out of that order
+// has every line read into a table by name.
 struct PageSums {
+    std::string lines;    // the lines after the first
+    std::size_t next = 0; // where the line of the page asked for next in order starts
+    bool indexed = false; // whether `byName` holds every line
     std::unordered_map<std::string, PageSum> byName;
 };
 
@@ -73,9 +79,11 @@ struct PageSums {
 // never trusted. Empty when the program's file cannot be read: no record is trusted then.
 std::string pageSumsRevision();
 
-// The record in `folder`, when it is there and was written by the program of `revision`; lines
-// that do not read as a page's are passed over.
+// The record in `folder`, when it is there and was written by the program of `revision`.
 PageSums readPageSums(const ExportDirectory& folder, std::string_view revision);
+// The line of the page named so, if the record has one; lines that do not read as a page's are
+// passed over.
+std::optional<PageSum> findPageSum(PageSums& sums, std::string_view name);
 
 // The record's text: its first line `revision`, then a line a page.
 void appendPageSumsStart(std::string& out, std::string_view revision);

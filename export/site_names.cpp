@@ -83,12 +83,28 @@ std::string conferenceFeedName(int conference) {
     return "conference-" + std::to_string(conference) + ".atom";
 }
 
+std::string messagePageStem(std::int32_t number, int record, bool repeated) {
+    std::string stem = numberText(number);
+    if (repeated) stem += std::string(recordPart) + std::to_string(record);
+    return stem;
+}
+
+std::string messagePageName(std::int32_t number, int record, bool repeated) {
+    return messagePageStem(number, record, repeated) + std::string(htmlExtension);
+}
+
 std::string messagePageStem(const ReplyMap& map, int record) {
     std::int32_t number = map.numbers[static_cast<std::size_t>(record - 1)];
-    std::string stem = numberText(number);
-    if (recordNumbered(map, number) != record)
-        stem += std::string(recordPart) + std::to_string(record);
-    return stem;
+    return messagePageStem(number, record, recordNumbered(map, number) != record);
+}
+
+std::vector<bool> repeatedNumbers(const ReplyMap& map) {
+    std::vector<bool> repeated(map.numbers.size(), false);
+    for (int record = 1; record <= map.count(); ++record) {
+        std::int32_t number = map.numbers[static_cast<std::size_t>(record - 1)];
+        repeated[static_cast<std::size_t>(record - 1)] = recordNumbered(map, number) != record;
+    }
+    return repeated;
 }
 
 std::string messagePageName(const ReplyMap& map, int record) {

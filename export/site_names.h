@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "msgbase/reply_map.h"
 
@@ -31,6 +32,12 @@ std::string conferenceFeedName(int conference);
 // the stem and ".html", its anchor in the indexes "m" and the stem.
 std::string messagePageStem(const ReplyMap& map, int record);
 std::string messagePageName(const ReplyMap& map, int record);
+// The same of a record known to carry `number`, `repeated` when an earlier record carries it too.
+std::string messagePageStem(std::int32_t number, int record, bool repeated);
+std::string messagePageName(std::int32_t number, int record, bool repeated);
+// For each record (by index - 1), whether an earlier record carries its number: a table to name
+// many pages by, each without a search of the map.
+std::vector<bool> repeatedNumbers(const ReplyMap& map);
 
 // What a name in a conference's folder says of the message it was made for: its number, and the
 // record it adds (0 for none). Nothing for a name the site never makes.

@@ -72,8 +72,8 @@ std::vector<std::int32_t> recordsByKey(std::vector<KeyedRecord> keyed) {
     return records;
 }
 
-std::uint64_t senderKey(std::string_view name) {
-    return foldedKey(name, 0);
+KeyedRecord senderKeyed(std::string_view name, std::int32_t record) {
+    return {foldedKey(name, 0), record, foldedKey(name, keyBytes)};
 }
 
 SenderOrder recordsBySender(const HeaderFile& headers, std::vector<KeyedRecord> keyed) {
@@ -90,6 +90,10 @@ SenderOrder recordsBySender(const HeaderFile& headers, std::vector<KeyedRecord> 
         ties.pop_back();
         std::size_t from = (run.keyIndex + 1) * keyBytes;
         for (std::size_t at = run.begin; at < run.end; ++at) {
+            if (run.keyIndex == 0) {
+                keyed[at].key = keyed[at].next;
+                continue;
+            }
             readHeaderBlock(headers, keyed[at].record, 1, block);
             keyed[at].key = foldedKey(recordInBlock(block, 0).fromValue(), from);
         }

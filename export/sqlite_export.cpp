@@ -95,7 +95,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 // The text as stored: read whole already, or put together here from its pieces.
 std::string_view storedText(const TextFile& text, MessageText& message, MessageRow& row) {
-    if (message.whole) return message.bytes;
+    if (message.whole) return message.wholeText;
     row.storedText.clear();
     forEachTextPiece(text, message, [&](std::string_view piece) { row.storedText.append(piece); });
     return row.storedText;

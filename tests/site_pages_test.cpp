@@ -138,8 +138,8 @@ TEST(SiteOrders, ByDateStampsThatNameNoDateComeLastInRecordOrder) {
 }
 
 // Senders sort by their names folded for case in the code page's order, the messages of one name
-// in record order; names that share their first bytes are told apart by the bytes after, read
-// again from the header file.
+// in record order; names that share their first bytes are told apart by the bytes after, from
+// the second key or read again from the header file.
 TEST(SiteOrders, BySenderNamesFoldedForCaseInGroups) {
     const std::string longName = "Sysop of the Lounge Board ";
     const std::vector<std::string> senders = {"dana",
@@ -156,26 +156,29 @@ TEST(SiteOrders, BySenderNamesFoldedForCaseInGroups) {
                                               longName + "A",
                                               "DANA",
                                               std::string(61, 'z'),
-                                              std::string(61, 'Z')};
+                                              std::string(61, 'Z'),
+                                              "Writer 12",
+                                              "writer 10"};
     BaseSpec base;
     base.conferences.push_back(ConferenceSpec{"Senders"});
     std::vector<KeyedRecord> keyed;
     for (std::size_t at = 0; at < senders.size(); ++at) {
         MessageSpec message{static_cast<std::int32_t>(at + 1), senders[at]};
         base.conferences[0].messages.push_back(message);
-        keyed.push_back({senderKey(std::string_view(senders[at]).substr(0, 61)),
-                         static_cast<std::int32_t>(at + 1)});
+        keyed.push_back(senderKeyed(std::string_view(senders[at]).substr(0, 61),
+                                    static_cast<std::int32_t>(at + 1)));
     }
     BoardDir dir("senders-sharing-their-first-bytes");
     writeBase(base, dir.path);
     HeaderFile headers = openHeaderFile(dir.directory(), 1);
     SenderOrder order = recordsBySender(headers, keyed);
-    // "" < Ann < dana (1, 4, 11) < Sysop... < Sysop...A (6, 10) < Sysop...B < zzz (12, 13) < über
-    // (Ü and ü fold to ü, 0x81, after every ASCII letter).
+    // "" < Ann < dana (1, 4, 11) < Sysop... < Sysop...A (6, 10) < Sysop...B < writer 10 <
+    // Writer 12 < zzz (12, 13) < über (Ü and ü fold to ü, 0x81, after every ASCII letter).
     EXPECT_EQ(order.records,
-              (std::vector<std::int32_t>{5, 9, 1, 4, 11, 8, 6, 10, 2, 12, 13, 3, 7}));
-    EXPECT_EQ(order.startsGroup, (std::vector<bool>{true, true, true, false, false, true, true,
-                                                    false, true, true, false, true, false}));
+              (std::vector<std::int32_t>{5, 9, 1, 4, 11, 8, 6, 10, 2, 15, 14, 12, 13, 3, 7}));
+    EXPECT_EQ(order.startsGroup,
+              (std::vector<bool>{true, true, true, false, false, true, true, false, true, true,
+                                 true, true, false, true, false}));
 }
 
 } // namespace
