@@ -58,6 +58,10 @@ RecordScan openRecordScan(const BoardDirectory& board, int conferenceNumber) {
     return RecordScan{openHeaderFile(board, conferenceNumber)};
 }
 
+RecordScan sameRecordScan(const RecordScan& scan) {
+    return RecordScan{HeaderFile{sameBoardFile(scan.headers.file), scan.headers.count}};
+}
+
 MessageHeader scanRecord(RecordScan& scan, int index) {
     if (scan.blockFirst == 0 || index < scan.blockFirst ||
         index >= scan.blockFirst + scan.blockRecords) {
@@ -81,6 +85,10 @@ TextFile openTextFile(const BoardDirectory& board, int conferenceNumber) {
     TextFile text{openBoardFile(board, name, BoardOpen::readOnly)};
     text.length = boardFileLength(text.file);
     return text;
+}
+
+TextFile sameTextFile(const TextFile& text) {
+    return TextFile{sameBoardFile(text.file), text.length};
 }
 
 TextRange textRangeOf(const MessageHeader& header, std::int64_t fileLength) {

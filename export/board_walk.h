@@ -44,6 +44,8 @@ struct RecordScan {
 };
 
 RecordScan openRecordScan(const BoardDirectory& board, int conferenceNumber);
+// A scan of its own over the same header file, for another thread.
+RecordScan sameRecordScan(const RecordScan& scan);
 // Record `index` (from 1); records are asked for in ascending order for the blocks to serve.
 MessageHeader scanRecord(RecordScan& scan, int index);
 
@@ -60,6 +62,8 @@ struct TextFile {
     std::int64_t length = 0;
 };
 TextFile openTextFile(const BoardDirectory& board, int conferenceNumber);
+// The same text file, for a reader on another thread.
+TextFile sameTextFile(const TextFile& text);
 
 struct TextRange {
     std::int64_t begin = 0;

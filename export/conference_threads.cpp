@@ -31,7 +31,9 @@ unsigned threadCount(std::size_t conferences) {
     return static_cast<unsigned>(std::min<std::size_t>({conferences, cores, maxThreads}));
 }
 
-void addCounts(ExportSummary& summary, const ExportSummary& counted) {
+} // namespace
+
+void addExportCounts(ExportSummary& summary, const ExportSummary& counted) {
     summary.messages += counted.messages;
     summary.broken.textsOutsideFile += counted.broken.textsOutsideFile;
     summary.broken.fieldsWithoutNul += counted.broken.fieldsWithoutNul;
@@ -39,10 +41,43 @@ void addCounts(ExportSummary& summary, const ExportSummary& counted) {
     summary.removed += counted.removed;
 }
 
-} // namespace
+std::size_t threadsForEachConference(std::size_t conferences) {
+    std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::size_t sideBySide = std::max<std::size_t>(1, threadCount(conferences));
+    return std::max<std::size_t>(1, (cores + sideBySide - 1) / sideBySide);
+}
 
 void checkGoing(const SharedWork& work) {
     if (work.stop.load() || endingSignal() != 0) throw Stopped{};
+}
+
+void runTogether(const std::vector<std::function<void()>>& jobs, SharedWork& work) {
+    std::vector<std::exception_ptr> failures(jobs.size());
+    auto run = [&](std::size_t at) {
+        try {
+            jobs[at]();
+        } catch (...) {
+            failures[at] = std::current_exception();
+            work.stop = true;
+        }
+    };
+    {
+        JoinedThreads threads;
+        for (std::size_t at = 1; at < jobs.size(); ++at)
+            threads.threads.emplace_back(run, at);
+        if (!jobs.empty()) run(0);
+    }
+    // A part that stopped because another failed threw a Stopped of its own: the failure that
+    // stopped it is the one to tell.
+    for (const std::exception_ptr& failure : failures) {
+        if (!failure) continue;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Stopped&) {
+        }
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
 }
 
 void exportSideBySide(std::size_t count, ExportSummary& summary, Progress& progress,
@@ -90,5 +125,5 @@ void exportSideBySide(std::size_t count, ExportSummary& summary, Progress& progr
     if (failure) std::rethrow_exception(failure);
     if (int signalNumber = endingSignal()) throw ExportInterrupted{signalNumber};
     for (const ExportSummary& one : counted)
-        addCounts(summary, one);
+        addExportCounts(summary, one);
 }

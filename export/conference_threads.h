@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "export/export_run.h"
 
@@ -25,6 +26,18 @@ void checkGoing(const SharedWork& work);
 // Writes conference `index`, counting what it wrote in `counted`.
 using ConferenceJob =
     std::function<void(std::size_t index, ExportSummary& counted, SharedWork& work)>;
+
+// What a part of the work counted, added to the whole.
+void addExportCounts(ExportSummary& summary, const ExportSummary& counted);
+
+// How many threads each of `conferences` written side by side may take for its own parts: the
+// cores left over, at least one.
+std::size_t threadsForEachConference(std::size_t conferences);
+
+// Runs the jobs at once, the first on the calling thread, the others each on a thread of its own,
+// for the parts of one conference: once all have ended, throws the first failure. A failure
+// raises the stop for the others, which end at their next checkGoing.
+void runTogether(const std::vector<std::function<void()>>& jobs, SharedWork& work);
 
 // Runs `job` for conferences 0 to `count` - 1 and adds what each counted to `summary`. Throws
 // the first failure, or ExportInterrupted for a signal.

@@ -16,6 +16,7 @@
 #include "export/destination.h"
 #include "export/export_output.h"
 #include "export/export_run.h"
+#include "export/held_headers.h"
 #include "export/page_sums.h"
 #include "export/site_feeds.h"
 #include "export/site_names.h"
@@ -120,6 +121,9 @@ struct SiteSettings {
     std::string_view lang;
     SiteAddress address;
     std::string pageRevision; // the first line of a record of pages this program draws
+    // How many threads may write one conference's message pages: the cores the conferences
+    // written side by side leave.
+    std::size_t conferenceThreads = 1;
 };
 
 // A conference and what every page of it shares.
@@ -378,29 +382,41 @@ void startMessageDigest(PageHasher& hasher, const MessageFrameInputs& inputs) {
 struct ConferencePageSums {
     std::string_view revision;
     PageSums earlier;
+};
+
+// The part of the record one thread writes: its way through the earlier record, and its lines of
+// the next, which go into the record in the order of the parts.
+struct PageSumsPart {
+    PageSumsReader earlier;
     std::string next;
 };
 
 ConferencePageSums startPageSums(const ConferenceSite& at, const ExportDirectory& folder) {
-    ConferencePageSums sums{at.settings.pageRevision, {}, {}};
+    ConferencePageSums sums{at.settings.pageRevision, {}};
     if (at.run.options.update && folder.descriptor >= 0)
         sums.earlier = readPageSums(folder, sums.revision);
-    appendPageSumsStart(sums.next, sums.revision);
     return sums;
 }
 
+// A part that expects the page named so first.
+PageSumsPart pageSumsPart(const ConferencePageSums& sums, std::string_view firstName) {
+    return {pageSumsReader(sums.earlier, firstName), {}};
+}
+
 void finishPageSums(const ConferenceSite& at, const ExportDirectory& folder,
-                    ConferencePageSums& sums) {
+                    const ConferencePageSums& sums, const std::vector<const PageSumsPart*>& parts) {
     if (folder.descriptor < 0) return;
     ExportOutput record;
     openExportOutputIn(record, folder, pageSumsName, at.run.options.update);
-    record.bytes = std::move(sums.next);
+    appendPageSumsStart(record.bytes, sums.revision);
+    for (const PageSumsPart* part : parts)
+        record.bytes += part->next;
     finishExportOutput(record);
 }
 
 // Whether the page named so in `directory` stands as the record says it was written with this
 // digest; when it does, it goes into the next record as it is.
-bool pageStands(const ExportDirectory& directory, ConferencePageSums& sums, const std::string& name,
+bool pageStands(const ExportDirectory& directory, PageSumsPart& sums, const std::string& name,
                 const PageDigest& digest) {
     std::optional<PageSum> earlier = findPageSum(sums.earlier, name);
     if (!earlier || !(earlier->digest == digest)) return false;
@@ -411,7 +427,7 @@ bool pageStands(const ExportDirectory& directory, ConferencePageSums& sums, cons
 }
 
 // A page just written (or left as it was), into the next record.
-void recordPage(const ExportDirectory& directory, ConferencePageSums& sums, const std::string& name,
+void recordPage(const ExportDirectory& directory, PageSumsPart& sums, const std::string& name,
                 const PageDigest& digest) {
     if (std::optional<FileStamp> stamp = regularFileStamp(directory, name))
         appendPageSum(sums.next, name, {digest, *stamp});
@@ -422,7 +438,7 @@ void recordPage(const ExportDirectory& directory, ConferencePageSums& sums, cons
 std::int64_t writeMessagePage(const ConferenceSite& at, const ExportDirectory& folder,
                               const MessagePlace& place, const MessageHeader& header,
                               std::uint64_t headerDigestOf, const TextFile& text,
-                              MessageText& message, ExportOutput& output, ConferencePageSums& sums,
+                              MessageText& message, ExportOutput& output, PageSumsPart& sums,
                               ExportSummary& summary, SharedWork& work) {
     checkGoing(work);
     std::string name = messagePageName(at, place.record);
@@ -477,32 +493,108 @@ struct ListKeys {
     std::vector<std::uint64_t> headerDigests; // by record index - 1
 };
 
-// The list by record and every message's page, in record order.
-ListKeys writeMessages(const ConferenceSite& at, const ExportDirectory& folder, RecordScan& scan,
-                       const TextFile& text, ConferencePageSums& sums, ExportSummary& summary,
+// The lists of a conference of at most this many messages draw their rows from headers held in
+// memory (export/held_headers.h), a few megabytes; a larger one's read its records again.
+constexpr std::size_t heldHeadersLimit = 65536;
+
+bool holdsHeaders(const ConferenceSite& at) {
+    return at.links.kept.size() <= heldHeadersLimit;
+}
+
+// Messages from `first` to `end` of those kept, in record order, written by one thread with its
+// own readers of the board's files: their pages, and what the lists are made from.
+struct MessagesPart {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    HeldHeaders held; // the headers, for the lists, when the conference is small enough
+    PageSumsPart sums;
+    std::vector<KeyedRecord> dates;
+    std::vector<KeyedRecord> senders;
+    ExportSummary summary;
+};
+
+void writeMessagesPart(const ConferenceSite& at, const ExportDirectory& folder,
+                       const RecordScan& conferenceScan, const TextFile& conferenceText,
+                       std::vector<std::uint64_t>& headerDigests, MessagesPart& part,
                        SharedWork& work) {
     const std::vector<int>& kept = at.links.kept;
-    ListKeys keys;
-    keys.dates.reserve(kept.size());
-    keys.senders.reserve(kept.size());
-    keys.headerDigests.assign(static_cast<std::size_t>(at.conference.recordCount), 0);
+    RecordScan scan = sameRecordScan(conferenceScan);
+    TextFile text = sameTextFile(conferenceText);
+    part.dates.reserve(part.end - part.first);
+    part.senders.reserve(part.end - part.first);
     ExportOutput messageOutput;
     MessageText message;
-    for (std::size_t position = 0; position < kept.size(); ++position) {
+    for (std::size_t position = part.first; position < part.end; ++position) {
         int record = kept[position];
         MessageHeader header = scanRecord(scan, record);
-        keys.dates.push_back({dateKey(header.dateStamp), record});
-        keys.senders.push_back(senderKeyed(fieldValue(header.fromName), record));
+        part.dates.push_back({dateKey(header.dateStamp), record});
+        part.senders.push_back(senderKeyed(fieldValue(header.fromName), record));
         std::uint64_t digest = headerDigest(header);
-        keys.headerDigests[static_cast<std::size_t>(record - 1)] = digest;
+        headerDigests[static_cast<std::size_t>(record - 1)] = digest;
+        if (holdsHeaders(at)) holdHeader(part.held, header);
         loadMessageText(text, header, message);
-        std::int64_t bytes = writeMessagePage(at, folder, {record, position}, header, digest, text,
-                                              message, messageOutput, sums, summary, work);
-        countMessage(summary, header, message.range);
+        std::int64_t bytes =
+            writeMessagePage(at, folder, {record, position}, header, digest, text, message,
+                             messageOutput, part.sums, part.summary, work);
+        countMessage(part.summary, header, message.range);
         work.messages += 1;
         work.bytes += headerRecordSize + bytes;
     }
-    return keys;
+}
+
+// A conference of fewer messages than this a part is written by one thread.
+constexpr std::size_t messagesPartLeast = 2048;
+
+// Every message's page, in parts side by side when the conference is large and cores are free,
+// and what the lists are made from.
+std::vector<MessagesPart> writeMessages(const ConferenceSite& at, const ExportDirectory& folder,
+                                        const RecordScan& scan, const TextFile& text,
+                                        const ConferencePageSums& sums, ListKeys& keys,
+                                        SharedWork& work) {
+    const std::vector<int>& kept = at.links.kept;
+    std::size_t partCount =
+        std::clamp<std::size_t>(kept.size() / messagesPartLeast, 1, at.settings.conferenceThreads);
+    std::vector<MessagesPart> parts(partCount);
+    keys.headerDigests.assign(static_cast<std::size_t>(at.conference.recordCount), 0);
+    std::vector<std::function<void()>> jobs;
+    for (std::size_t index = 0; index < partCount; ++index) {
+        MessagesPart& part = parts[index];
+        part.first = kept.size() * index / partCount;
+        part.end = kept.size() * (index + 1) / partCount;
+        if (part.first < part.end)
+            part.sums = pageSumsPart(sums, messagePageName(at, kept[part.first]));
+        jobs.push_back([&, &part = part] {
+            writeMessagesPart(at, folder, scan, text, keys.headerDigests, part, work);
+        });
+    }
+    runTogether(jobs, work);
+    for (MessagesPart& part : parts) {
+        keys.dates.insert(keys.dates.end(), part.dates.begin(), part.dates.end());
+        keys.senders.insert(keys.senders.end(), part.senders.begin(), part.senders.end());
+        part.dates = {};
+        part.senders = {};
+    }
+    return parts;
+}
+
+// Where the lists find their rows' records: held by the parts that wrote the pages, or read again.
+struct ListRecords {
+    const ConferenceSite& at;
+    const RecordScan& scan;
+    const std::vector<MessagesPart>& parts;
+};
+
+MessageHeader listRecord(const ListRecords& records, int record, std::string& block) {
+    if (!holdsHeaders(records.at)) return readRecord(records.scan, record, block);
+    const std::vector<int>& kept = records.at.links.kept;
+    auto position =
+        static_cast<std::size_t>(std::lower_bound(kept.begin(), kept.end(), record) - kept.begin());
+    auto part = std::upper_bound(records.parts.begin(), records.parts.end(), position,
+                                 [](std::size_t wanted, const MessagesPart& one) {
+                                     return wanted < one.first;
+                                 }) -
+                1;
+    return heldHeader(part->held, position - part->first);
 }
 
 // A list of the conference by other than record order, a page at a time: the digest of a page is
@@ -527,7 +619,7 @@ void startListDigest(PageHasher& hasher, const PagedList& pages, int page) {
 }
 
 void writeListPages(const ConferenceSite& at, SiteList list, const ListRows& rows,
-                    ConferencePageSums& sums, SharedWork& work) {
+                    PageSumsPart& sums, SharedWork& work) {
     PagedList pages{at, list, pageCountOf(rows.count)};
     for (int page = 1; page <= pages.pageCount; ++page) {
         checkGoing(work);
@@ -554,8 +646,8 @@ void addRecordToDigest(PageHasher& hasher, const ListKeys& keys, const std::stri
     addFramedToPageDigest(hasher, href);
 }
 
-void writeRecordList(const ConferenceSite& at, const RecordScan& scan, const ListKeys& keys,
-                     ConferencePageSums& sums, SharedWork& work) {
+void writeRecordList(const ConferenceSite& at, const ListRecords& records, const ListKeys& keys,
+                     PageSumsPart& sums, SharedWork& work) {
     const std::vector<int>& kept = at.links.kept;
     std::string block;
     ListRows list{kept.size(),
@@ -563,14 +655,14 @@ void writeRecordList(const ConferenceSite& at, const RecordScan& scan, const Lis
                       addRecordToDigest(hasher, keys, messageHref(at, kept[row]), kept[row]);
                   },
                   [&](PagedList& pages, std::size_t row) {
-                      appendListRow(pages.output.bytes, readRecord(scan, kept[row], block),
+                      appendListRow(pages.output.bytes, listRecord(records, kept[row], block),
                                     messageHref(at, kept[row]));
                   }};
     writeListPages(at, SiteList::records, list, sums, work);
 }
 
-void writeThreadList(const ConferenceSite& at, const RecordScan& scan, const ListKeys& keys,
-                     ConferencePageSums& sums, SharedWork& work) {
+void writeThreadList(const ConferenceSite& at, const ListRecords& records, const ListKeys& keys,
+                     PageSumsPart& sums, SharedWork& work) {
     const std::vector<ThreadRow>& rows = at.links.threads.rows;
     // The branches of a row follow from the rows above it, so they are drawn for every row as
     // the digests are made, and kept for the page's rows.
@@ -591,24 +683,25 @@ void writeThreadList(const ConferenceSite& at, const RecordScan& scan, const Lis
                   },
                   [&](PagedList& pages, std::size_t row) {
                       int record = rows[row].record;
-                      appendThreadRow(pages.output.bytes, readRecord(scan, record, block),
+                      appendThreadRow(pages.output.bytes, listRecord(records, record, block),
                                       messageHref(at, record), anchorOf(record),
                                       branches[row % listPageRowLimit]);
                   }};
     writeListPages(at, SiteList::threads, list, sums, work);
 }
 
-void writeDateList(const ConferenceSite& at, const RecordScan& scan, std::vector<KeyedRecord> dates,
-                   const ListKeys& keys, ConferencePageSums& sums, SharedWork& work) {
-    std::vector<std::int32_t> records = recordsByKey(std::move(dates));
+void writeDateList(const ConferenceSite& at, const ListRecords& records,
+                   std::vector<KeyedRecord> dates, const ListKeys& keys, PageSumsPart& sums,
+                   SharedWork& work) {
+    std::vector<std::int32_t> byDate = recordsByKey(std::move(dates));
     std::string block;
-    ListRows list{records.size(),
+    ListRows list{byDate.size(),
                   [&](PageHasher& hasher, std::size_t row) {
-                      addRecordToDigest(hasher, keys, messageHref(at, records[row]), records[row]);
+                      addRecordToDigest(hasher, keys, messageHref(at, byDate[row]), byDate[row]);
                   },
                   [&](PagedList& pages, std::size_t row) {
-                      appendDateRow(pages.output.bytes, readRecord(scan, records[row], block),
-                                    messageHref(at, records[row]));
+                      appendDateRow(pages.output.bytes, listRecord(records, byDate[row], block),
+                                    messageHref(at, byDate[row]));
                   }};
     writeListPages(at, SiteList::dates, list, sums, work);
 }
@@ -639,10 +732,10 @@ bool headsGroup(const SenderOrder& order, std::size_t row) {
     return order.startsGroup[row] || row % listPageRowLimit == 0;
 }
 
-void writeSenderList(const ConferenceSite& at, const RecordScan& scan,
-                     std::vector<KeyedRecord> senders, const ListKeys& keys,
-                     ConferencePageSums& sums, SharedWork& work) {
-    SenderOrder order = recordsBySender(scan.headers, std::move(senders));
+void writeSenderList(const ConferenceSite& at, const ListRecords& records,
+                     std::vector<KeyedRecord> senders, const ListKeys& keys, PageSumsPart& sums,
+                     SharedWork& work) {
+    SenderOrder order = recordsBySender(records.scan.headers, std::move(senders));
     SenderGroups groups{order};
     std::string block;
     ListRows list{
@@ -660,13 +753,13 @@ void writeSenderList(const ConferenceSite& at, const RecordScan& scan,
         },
         [&](PagedList& pages, std::size_t row) {
             int record = order.records[row];
-            MessageHeader header = readRecord(scan, record, block);
+            MessageHeader header = listRecord(records, record, block);
             if (headsGroup(order, row)) {
                 findSenderGroup(groups, row);
                 // The group's name as its first message spells it.
                 MessageHeader first = groups.first == row
                                           ? header
-                                          : readRecord(scan, order.records[groups.first], block);
+                                          : listRecord(records, order.records[groups.first], block);
                 appendSenderGroup(pages.output.bytes, pages.senders, fieldValue(first.fromName),
                                   static_cast<int>(groups.end - groups.first));
             }
@@ -706,7 +799,7 @@ std::string newestDate(const std::vector<FeedPart>& parts,
 
 // The conference's newest messages by record, newest first.
 std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_t conferenceAt,
-                                            const RecordScan& scan, const TextFile& text) {
+                                            const ListRecords& records, const TextFile& text) {
     const std::vector<int>& kept = at.links.kept;
     std::size_t count = std::min<std::size_t>(kept.size(), feedEntryLimit);
     std::vector<FeedPart> parts;
@@ -714,7 +807,7 @@ std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_
     std::string block;
     for (std::size_t back = 0; back < count; ++back) {
         int record = kept[kept.size() - 1 - back];
-        FeedPart part{readRecord(scan, record, block), messagePageStem(at, record)};
+        FeedPart part{listRecord(records, record, block), messagePageStem(at, record)};
         std::uint64_t date = dateKey(part.header.dateStamp);
         newest.push_back({conferenceAt, record, date == UINT64_MAX ? 0 : date, part.stem});
         parts.push_back(std::move(part));
@@ -764,17 +857,35 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
     if (!links.kept.empty())
         folder = prepareSubdirectory(site, messageFolderName(conference.number));
     ConferencePageSums sums = startPageSums(at, folder);
-    ListKeys keys = writeMessages(at, folder, scan, text, sums, summary, work);
-    writeRecordList(at, scan, keys, sums, work);
-    writeThreadList(at, scan, keys, sums, work);
-    writeDateList(at, scan, std::move(keys.dates), keys, sums, work);
-    writeSenderList(at, scan, std::move(keys.senders), keys, sums, work);
-    finishPageSums(at, folder, sums);
+    ListKeys keys;
+    std::vector<MessagesPart> messages = writeMessages(at, folder, scan, text, sums, keys, work);
+    for (const MessagesPart& part : messages)
+        addExportCounts(summary, part.summary);
+
+    // The lists and the feed, each on a thread of its own: they only read the board's files.
+    int number = conference.number;
+    PageSumsPart recordList = pageSumsPart(sums, listPageName(number, SiteList::records, 1));
+    PageSumsPart threadList = pageSumsPart(sums, listPageName(number, SiteList::threads, 1));
+    PageSumsPart dateList = pageSumsPart(sums, listPageName(number, SiteList::dates, 1));
+    PageSumsPart senderList = pageSumsPart(sums, listPageName(number, SiteList::senders, 1));
+    ConferenceResult result;
+    ListRecords records{at, scan, messages};
+    runTogether(
+        {[&] { writeSenderList(at, records, std::move(keys.senders), keys, senderList, work); },
+         [&] { writeThreadList(at, records, keys, threadList, work); },
+         [&] { writeRecordList(at, records, keys, recordList, work); },
+         [&] { writeDateList(at, records, std::move(keys.dates), keys, dateList, work); },
+         [&] { result.newest = writeConferenceFeed(at, conferenceAt, records, text); }},
+        work);
+    std::vector<const PageSumsPart*> parts;
+    for (const MessagesPart& part : messages)
+        parts.push_back(&part.sums);
+    for (const PageSumsPart* list : {&recordList, &threadList, &dateList, &senderList})
+        parts.push_back(list);
+    finishPageSums(at, folder, sums, parts);
     if (run.options.update && !links.kept.empty())
         summary.removed += removeGonePages(
             folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
-    ConferenceResult result;
-    result.newest = writeConferenceFeed(at, conferenceAt, scan, text);
     result.keptCount = links.kept.size();
     result.row = IndexRow{conference.number,
                           conference.name,
@@ -868,7 +979,8 @@ long long removeGoneFiles(const ExportRun& run, const ExportDirectory& site,
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
     ExportDirectory site = prepareDirectory(run.options.destination);
-    SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl), pageSumsRevision()};
+    SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl), pageSumsRevision(),
+                          threadsForEachConference(conferences.size())};
     summary.update = run.options.update;
     std::vector<ConferenceResult> results =
         exportConferences(run, settings, site, conferences, summary, progress);

@@ -158,27 +158,39 @@ PageSums readPageSums(const ExportDirectory& folder, std::string_view revision) 
     return sums;
 }
 
-std::optional<PageSum> findPageSum(PageSums& sums, std::string_view name) {
+PageSumsReader pageSumsReader(const PageSums& sums, std::string_view name) {
+    PageSumsReader reader;
+    reader.sums = &sums;
     std::string_view lines = sums.lines;
+    if (lines.starts_with(std::string(name) + ' ')) return reader;
+    std::size_t at = lines.find('\n' + std::string(name) + ' ');
+    reader.next = at == std::string_view::npos ? lines.size() : at + 1;
+    return reader;
+}
+
+std::optional<PageSum> findPageSum(PageSumsReader& reader, std::string_view name) {
+    if (reader.sums == nullptr) return std::nullopt;
+    std::string_view lines = reader.sums->lines;
     // The next line in order first, the page usually asked for.
-    std::size_t end = lines.find('\n', sums.next);
-    if (!sums.indexed && end != std::string_view::npos) {
-        auto line = parseLine(lines.substr(sums.next, end - sums.next));
+    std::size_t end = lines.find('\n', reader.next);
+    if (!reader.indexed && end != std::string_view::npos) {
+        auto line = parseLine(lines.substr(reader.next, end - reader.next));
         if (line && line->first == name) {
-            sums.next = end + 1;
+            reader.next = end + 1;
             return line->second;
         }
     }
-    if (!sums.indexed) {
-        sums.byName.reserve(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')));
+    if (!reader.indexed) {
+        reader.byName.reserve(
+            static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')));
         for (std::size_t at = 0; (end = lines.find('\n', at)) != std::string_view::npos;
              at = end + 1)
             if (auto line = parseLine(lines.substr(at, end - at)))
-                sums.byName.insert_or_assign(std::string(line->first), line->second);
-        sums.indexed = true;
+                reader.byName.insert_or_assign(std::string(line->first), line->second);
+        reader.indexed = true;
     }
-    auto found = sums.byName.find(std::string(name));
-    if (found == sums.byName.end()) return std::nullopt;
+    auto found = reader.byName.find(std::string(name));
+    if (found == reader.byName.end()) return std::nullopt;
     return found->second;
 }
 

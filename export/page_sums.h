@@ -64,15 +64,23 @@ struct PageSum {
     FileStamp stamp;
 };
 
-// A record as read. An update asks for the pages in the order the export wrote them before, so
-// the lines are read one by one as they are asked for; only a page asked for out of that order
-// has every line read into a table by name.
+// A record as read, shared by the threads that write a conference's pages.
 struct PageSums {
-    std::string lines;    // the lines after the first
+    std::string lines; // the lines after the first
+};
+
+// One thread's way through a record. An update asks for the pages in the order the export wrote
+// them before, so the lines are read one by one as they are asked for; only a page asked for out
+// of that order has every line read into a table by name.
+struct PageSumsReader {
+    const PageSums* sums = nullptr;
     std::size_t next = 0; // where the line of the page asked for next in order starts
     bool indexed = false; // whether `byName` holds every line
     std::unordered_map<std::string, PageSum> byName;
 };
+
+// A reader of `sums` that expects `name` first: a thread's part starts at its first page.
+PageSumsReader pageSumsReader(const PageSums& sums, std::string_view name);
 
 // The first line of the records this program writes: a digest of the program's own file, so that
 // a record written by any other build, which may draw a page otherwise from the same inputs, is
@@ -83,7 +91,7 @@ std::string pageSumsRevision();
 PageSums readPageSums(const ExportDirectory& folder, std::string_view revision);
 // The line of the page named so, if the record has one; lines that do not read as a page's are
 // passed over.
-std::optional<PageSum> findPageSum(PageSums& sums, std::string_view name);
+std::optional<PageSum> findPageSum(PageSumsReader& reader, std::string_view name);
 
 // The record's text: its first line `revision`, then a line a page.
 void appendPageSumsStart(std::string& out, std::string_view revision);

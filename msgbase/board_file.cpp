@@ -55,6 +55,15 @@ BoardFile openBoardFile(const BoardDirectory& board, const std::string& fileName
                            {mode, mode == BoardOpen::readOnly, false});
 }
 
+BoardFile sameBoardFile(const BoardFile& file) {
+    BoardFile same;
+    same.path = file.path;
+    if (file.descriptor < 0) return same;
+    same.descriptor = ::fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
+    if (same.descriptor < 0) throwFileError(file.path, errno);
+    return same;
+}
+
 BoardFile::BoardFile(BoardFile&& other) noexcept
     : descriptor(other.descriptor), path(std::move(other.path)) {
     other.descriptor = -1;

@@ -42,6 +42,9 @@ BoardFile openRegularFile(const std::string& path, const RegularOpen& open);
 // Opens the file found by findBoardFile as openRegularFile does; a missing file is an error only
 // where it is to be created.
 BoardFile openBoardFile(const BoardDirectory& board, const std::string& fileName, BoardOpen mode);
+// The same open file once more, for a reader of its own on another thread: the very file opened,
+// whatever has become of its name since. Throws a FileError when no descriptor is left.
+BoardFile sameBoardFile(const BoardFile& file);
 void closeBoardFile(BoardFile& file);
 
 // The file's length in bytes; 0 for a missing file.

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "export/mail_time_zone.h"
 #include "export/page_sums.h"
 #include "export/site_feeds.h"
+#include "export/site_names.h"
 #include "export_decoding.h"
 #include "msgbase/file_error.h"
 #include "opendir_probe.h"
@@ -788,6 +790,48 @@ TEST(ExportRun, HtmlUpdateTrustsItsRecordOfPagesOnlyAsFarAsTheFilesAndTheBoardBe
         }
         EXPECT_EQ(summary.unchanged, static_cast<long long>(4 - c.rewritten.size()));
         fs::remove_all(fresh);
+    }
+}
+
+// A conference large enough to be written by several threads at once, each with its part of the
+// record of pages, comes out of an update as a fresh export would make it, and one that finds
+// nothing changed leaves every file as it was.
+TEST(ExportRun, HtmlUpdateOfAConferenceWrittenInPartsStandsAsAFreshExport) {
+    BoardDir board("html-update-in-parts");
+    std::vector<MessageSpec> messages;
+    for (int number = 1; number <= 5000; ++number) {
+        messages.push_back(message(number, number > 3 && number % 7 == 0 ? number / 3 : 0));
+        messages.back().from = "Writer " + std::to_string(number % 13);
+    }
+    BaseSpec base;
+    base.conferences = {conferenceOf("Big", messages)};
+    const fs::path site = exportBase(board, base, ExportFormat::html, "site").out;
+    std::map<std::string, Standing> before = standingOf(site);
+    ExportSummary same = updateSite(board, base, "site");
+    EXPECT_EQ(same.unchanged, 5000);
+    EXPECT_EQ(standingOf(site), before);
+
+    base.conferences[0].messages[2500].subject = "Changed";
+    base.conferences[0].messages.push_back(message(5001, 17));
+    updateSite(board, base, "site");
+    const fs::path fresh = exportBase(board, base, ExportFormat::html, "fresh").out;
+    EXPECT_EQ(filesIn(site), filesIn(fresh));
+    std::map<std::string, Standing> after = standingOf(site);
+    EXPECT_EQ(after["conference-1/1.html"], before["conference-1/1.html"]);
+    EXPECT_NE(after["conference-1/2501.html"], before["conference-1/2501.html"]);
+    // Every list holds every message once, by its number and its subject, whichever part wrote
+    // its page.
+    for (SiteList list :
+         {SiteList::records, SiteList::threads, SiteList::dates, SiteList::senders}) {
+        std::multiset<std::string> linked;
+        for (int number = 1; fs::exists(site / listPageName(1, list, number)); ++number) {
+            std::string text = page(site, listPageName(1, list, number));
+            for (std::size_t at = text.find("href=\"conference-1/"); at != std::string::npos;
+                 at = text.find("href=\"conference-1/", at + 1))
+                linked.insert(text.substr(at, text.find('"', at + 6) - at));
+        }
+        EXPECT_EQ(linked.size(), 2 * 5001u) << listPageName(1, list, 1); // number and subject
+        EXPECT_EQ(std::set<std::string>(linked.begin(), linked.end()).size(), 5001u);
     }
 }
 

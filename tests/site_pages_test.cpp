@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board_dir.h"
+#include "export/held_headers.h"
 #include "export/site_names.h"
 #include "export/site_orders.h"
 #include "export_decoding.h"
@@ -179,6 +180,56 @@ TEST(SiteOrders, BySenderNamesFoldedForCaseInGroups) {
     EXPECT_EQ(order.startsGroup,
               (std::vector<bool>{true, true, true, false, false, true, true, false, true, true,
                                  true, true, false, true, false}));
+}
+
+// A header held for the lists comes back as the record draws: every field's value, every number
+// and the stamp as stored, whatever bytes the fields hold, of any length up to the whole field.
+TEST(HeldHeaders, AHeaderComesBackAsItDraws) {
+    auto field = [](const std::string& bytes) {
+        TextField text{};
+        std::copy_n(bytes.begin(), std::min(bytes.size(), text.size()), text.begin());
+        return text;
+    };
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    std::vector<MessageHeader> headers(5);
+    headers[0].fromName = field("Ann");
+    headers[0].subject = field("Re: hello");
+    headers[0].dateStamp = "12-22-26 14:30";
+    headers[0].dateStamp.resize(dateStampSize);
+    headers[0].messageNumber = 2049;
+    headers[0].replyTo = 2048;
+    headers[0].statusFlags = 0x81;
+    headers[1].fromName = field(everyByte.substr(0, textFieldSize)); // no NUL at all
+    headers[1].toName = field(everyByte.substr(100, textFieldSize));
+    headers[1].subject = field(std::string("cut\0after the NUL", 17));
+    headers[1].dateStamp = std::string("\0\xff", 2) + std::string(13, 'x');
+    headers[1].messageNumber = -5;
+    headers[1].replyTo = std::numeric_limits<std::int32_t>::max();
+    headers[1].textOffset = std::numeric_limits<std::int32_t>::min();
+    headers[1].textLength = -1;
+    headers[2].statusFlags = 0xff; // every field empty
+    headers[3] = headers[0];
+    headers[3].toName = field(everyByte.substr(190, textFieldSize));
+    headers[4] = headers[1];
+    HeldHeaders held;
+    for (const MessageHeader& header : headers)
+        holdHeader(held, header);
+    for (std::size_t at = 0; at < headers.size(); ++at) {
+        SCOPED_TRACE(at);
+        const MessageHeader& stored = headers[at];
+        MessageHeader back = heldHeader(held, at);
+        EXPECT_EQ(fieldValue(back.fromName), fieldValue(stored.fromName));
+        EXPECT_EQ(fieldValue(back.toName), fieldValue(stored.toName));
+        EXPECT_EQ(fieldValue(back.subject), fieldValue(stored.subject));
+        EXPECT_EQ(back.dateStamp, stored.dateStamp);
+        EXPECT_EQ(back.messageNumber, stored.messageNumber);
+        EXPECT_EQ(back.replyTo, stored.replyTo);
+        EXPECT_EQ(back.textOffset, stored.textOffset);
+        EXPECT_EQ(back.textLength, stored.textLength);
+        EXPECT_EQ(back.statusFlags, stored.statusFlags);
+    }
 }
 
 } // namespace
