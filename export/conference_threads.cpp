@@ -44,28 +44,32 @@ void addExportCounts(ExportSummary& summary, const ExportSummary& counted) {
 std::size_t threadsForEachConference(std::size_t conferences) {
     std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t sideBySide = std::max<std::size_t>(1, threadCount(conferences));
-    return std::max<std::size_t>(1, (cores + sideBySide - 1) / sideBySide);
+    return std::max<std::size_t>(1, cores / sideBySide);
 }
 
 void checkGoing(const SharedWork& work) {
     if (work.stop.load() || endingSignal() != 0) throw Stopped{};
 }
 
-void runTogether(const std::vector<std::function<void()>>& jobs, SharedWork& work) {
+void runTogether(const std::vector<std::function<void()>>& jobs, std::size_t threads,
+                 SharedWork& work) {
     std::vector<std::exception_ptr> failures(jobs.size());
-    auto run = [&](std::size_t at) {
-        try {
-            jobs[at]();
-        } catch (...) {
-            failures[at] = std::current_exception();
-            work.stop = true;
+    std::atomic<std::size_t> next{0};
+    auto run = [&] {
+        for (std::size_t at; (at = next++) < jobs.size();) {
+            try {
+                jobs[at]();
+            } catch (...) {
+                failures[at] = std::current_exception();
+                work.stop = true;
+            }
         }
     };
     {
-        JoinedThreads threads;
-        for (std::size_t at = 1; at < jobs.size(); ++at)
-            threads.threads.emplace_back(run, at);
-        if (!jobs.empty()) run(0);
+        JoinedThreads others;
+        for (std::size_t started = 1; started < std::min(threads, jobs.size()); ++started)
+            others.threads.emplace_back(run);
+        run();
     }
     // A part that stopped because another failed threw a Stopped of its own: the failure that
     // stopped it is the one to tell.

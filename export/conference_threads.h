@@ -30,14 +30,16 @@ using ConferenceJob =
 // What a part of the work counted, added to the whole.
 void addExportCounts(ExportSummary& summary, const ExportSummary& counted);
 
-// How many threads each of `conferences` written side by side may take for its own parts: the
-// cores left over, at least one.
+// How many threads each of `conferences` written side by side may take for its own parts: its
+// share of the cores, at least one. Each thread holds buffers of its own, so a machine whose cores
+// the conferences already fill gets no more threads than it has cores.
 std::size_t threadsForEachConference(std::size_t conferences);
 
-// Runs the jobs at once, the first on the calling thread, the others each on a thread of its own,
-// for the parts of one conference: once all have ended, throws the first failure. A failure
-// raises the stop for the others, which end at their next checkGoing.
-void runTogether(const std::vector<std::function<void()>>& jobs, SharedWork& work);
+// Runs the jobs of one conference's parts on up to `threads` threads, the calling one among
+// them, each taking the next job when done with one: once all have ended, throws the first
+// failure. A failure raises the stop for the others, which end at their next checkGoing.
+void runTogether(const std::vector<std::function<void()>>& jobs, std::size_t threads,
+                 SharedWork& work);
 
 // Runs `job` for conferences 0 to `count` - 1 and adds what each counted to `summary`. Throws
 // the first failure, or ExportInterrupted for a signal.

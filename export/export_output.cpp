@@ -30,7 +30,8 @@ void startFile(ExportOutput& output, const std::string& name) {
     output.file.durable = false;
     output.unchanged.replacing.durable = false;
     output.onlyIfChanged = false;
-    output.bytes.reserve(largePiece + largePiece / 2);
+    // No room is set aside: a page of a site is a few kilobytes, and an output that grows to a
+    // large piece keeps its room from file to file.
 }
 
 } // namespace

@@ -403,14 +403,18 @@ PageSumsPart pageSumsPart(const ConferencePageSums& sums, std::string_view first
     return {pageSumsReader(sums.earlier, firstName), {}};
 }
 
+// Writes the record of the parts, in their order, each part's lines let go once written.
 void finishPageSums(const ConferenceSite& at, const ExportDirectory& folder,
-                    const ConferencePageSums& sums, const std::vector<const PageSumsPart*>& parts) {
+                    const ConferencePageSums& sums, const std::vector<PageSumsPart*>& parts) {
     if (folder.descriptor < 0) return;
     ExportOutput record;
     openExportOutputIn(record, folder, pageSumsName, at.run.options.update);
     appendPageSumsStart(record.bytes, sums.revision);
-    for (const PageSumsPart* part : parts)
+    for (PageSumsPart* part : parts) {
         record.bytes += part->next;
+        part->next = std::string();
+        flushIfLarge(record);
+    }
     finishExportOutput(record);
 }
 
@@ -567,7 +571,7 @@ std::vector<MessagesPart> writeMessages(const ConferenceSite& at, const ExportDi
             writeMessagesPart(at, folder, scan, text, keys.headerDigests, part, work);
         });
     }
-    runTogether(jobs, work);
+    runTogether(jobs, jobs.size(), work);
     for (MessagesPart& part : parts) {
         keys.dates.insert(keys.dates.end(), part.dates.begin(), part.dates.end());
         keys.senders.insert(keys.senders.end(), part.senders.begin(), part.senders.end());
@@ -862,7 +866,8 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
     for (const MessagesPart& part : messages)
         addExportCounts(summary, part.summary);
 
-    // The lists and the feed, each on a thread of its own: they only read the board's files.
+    // The lists and the feed, side by side on the threads the conference may take: they only read
+    // the board's files. The sender list, the slowest to draw, goes first.
     int number = conference.number;
     PageSumsPart recordList = pageSumsPart(sums, listPageName(number, SiteList::records, 1));
     PageSumsPart threadList = pageSumsPart(sums, listPageName(number, SiteList::threads, 1));
@@ -876,11 +881,13 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
          [&] { writeRecordList(at, records, keys, recordList, work); },
          [&] { writeDateList(at, records, std::move(keys.dates), keys, dateList, work); },
          [&] { result.newest = writeConferenceFeed(at, conferenceAt, records, text); }},
-        work);
-    std::vector<const PageSumsPart*> parts;
-    for (const MessagesPart& part : messages)
+        at.settings.conferenceThreads, work);
+    std::vector<PageSumsPart*> parts;
+    for (MessagesPart& part : messages) {
+        part.held = HeldHeaders();
         parts.push_back(&part.sums);
-    for (const PageSumsPart* list : {&recordList, &threadList, &dateList, &senderList})
+    }
+    for (PageSumsPart* list : {&recordList, &threadList, &dateList, &senderList})
         parts.push_back(list);
     finishPageSums(at, folder, sums, parts);
     if (run.options.update && !links.kept.empty())

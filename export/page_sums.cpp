@@ -154,7 +154,8 @@ PageSums readPageSums(const ExportDirectory& folder, std::string_view revision) 
     std::size_t firstEnd = bytes->find('\n');
     if (firstEnd == std::string::npos || std::string_view(*bytes).substr(0, firstEnd) != revision)
         return sums;
-    sums.lines = bytes->substr(firstEnd + 1);
+    bytes->erase(0, firstEnd + 1);
+    sums.lines = std::move(*bytes);
     return sums;
 }
 
