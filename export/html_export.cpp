@@ -498,7 +498,8 @@ struct ListKeys {
 };
 
 // The lists of a conference of at most this many messages draw their rows from headers held in
-// memory (export/held_headers.h), a few megabytes; a larger one's read its records again.
+// memory (export/held_headers.h), a few megabytes; the lists of a larger one read their records
+// again.
 constexpr std::size_t heldHeadersLimit = 65536;
 
 bool holdsHeaders(const ConferenceSite& at) {
@@ -546,7 +547,7 @@ void writeMessagesPart(const ConferenceSite& at, const ExportDirectory& folder,
     }
 }
 
-// A conference of fewer messages than this a part is written by one thread.
+// The fewest messages a part of a conference's pages holds: a smaller conference is one part.
 constexpr std::size_t messagesPartLeast = 2048;
 
 // Every message's page, in parts side by side when the conference is large and cores are free,
