@@ -110,12 +110,6 @@ bool isKept(const ConferenceLinks& links, int record) {
     return record != 0 && links.isKept[static_cast<std::size_t>(record - 1)];
 }
 
-// Record `record` read by itself, for the lists that go through the records out of their order.
-MessageHeader readRecord(const RecordScan& scan, int record, std::string& block) {
-    readHeaderBlock(scan.headers, record, 1, block);
-    return decodeHeaderRecord(block);
-}
-
 // What every page of the site shares.
 struct SiteSettings {
     std::string_view lang;
@@ -459,6 +453,8 @@ std::int64_t writeMessagePage(const ConferenceSite& at, const ExportDirectory& f
             ++summary.unchanged;
             return bytes;
         }
+        // Hashed again as the page is drawn: a long text is read from its file once more, and
+        // the record must hold the digest of the bytes the page shows.
         startMessageDigest(hasher, inputs);
     }
 
@@ -589,8 +585,8 @@ struct ListRecords {
     const std::vector<MessagesPart>& parts;
 };
 
-MessageHeader listRecord(const ListRecords& records, int record, std::string& block) {
-    if (!holdsHeaders(records.at)) return readRecord(records.scan, record, block);
+MessageHeader listRecord(const ListRecords& records, int record) {
+    if (!holdsHeaders(records.at)) return readHeader(records.scan.headers, record);
     const std::vector<int>& kept = records.at.links.kept;
     auto position =
         static_cast<std::size_t>(std::lower_bound(kept.begin(), kept.end(), record) - kept.begin());
@@ -654,13 +650,12 @@ void addRecordToDigest(PageHasher& hasher, const ListKeys& keys, const std::stri
 void writeRecordList(const ConferenceSite& at, const ListRecords& records, const ListKeys& keys,
                      PageSumsPart& sums, SharedWork& work) {
     const std::vector<int>& kept = at.links.kept;
-    std::string block;
     ListRows list{kept.size(),
                   [&](PageHasher& hasher, std::size_t row) {
                       addRecordToDigest(hasher, keys, messageHref(at, kept[row]), kept[row]);
                   },
                   [&](PagedList& pages, std::size_t row) {
-                      appendListRow(pages.output.bytes, listRecord(records, kept[row], block),
+                      appendListRow(pages.output.bytes, listRecord(records, kept[row]),
                                     messageHref(at, kept[row]));
                   }};
     writeListPages(at, SiteList::records, list, sums, work);
@@ -673,7 +668,6 @@ void writeThreadList(const ConferenceSite& at, const ListRecords& records, const
     // the digests are made, and kept for the page's rows.
     ThreadDrawing drawing;
     std::vector<std::string> branches;
-    std::string block;
     auto anchorOf = [&](int record) { return "m" + messagePageStem(at, record); };
     ListRows list{rows.size(),
                   [&](PageHasher& hasher, std::size_t row) {
@@ -688,7 +682,7 @@ void writeThreadList(const ConferenceSite& at, const ListRecords& records, const
                   },
                   [&](PagedList& pages, std::size_t row) {
                       int record = rows[row].record;
-                      appendThreadRow(pages.output.bytes, listRecord(records, record, block),
+                      appendThreadRow(pages.output.bytes, listRecord(records, record),
                                       messageHref(at, record), anchorOf(record),
                                       branches[row % listPageRowLimit]);
                   }};
@@ -699,13 +693,12 @@ void writeDateList(const ConferenceSite& at, const ListRecords& records,
                    std::vector<KeyedRecord> dates, const ListKeys& keys, PageSumsPart& sums,
                    SharedWork& work) {
     std::vector<std::int32_t> byDate = recordsByKey(std::move(dates));
-    std::string block;
     ListRows list{byDate.size(),
                   [&](PageHasher& hasher, std::size_t row) {
                       addRecordToDigest(hasher, keys, messageHref(at, byDate[row]), byDate[row]);
                   },
                   [&](PagedList& pages, std::size_t row) {
-                      appendDateRow(pages.output.bytes, listRecord(records, byDate[row], block),
+                      appendDateRow(pages.output.bytes, listRecord(records, byDate[row]),
                                     messageHref(at, byDate[row]));
                   }};
     writeListPages(at, SiteList::dates, list, sums, work);
@@ -742,7 +735,6 @@ void writeSenderList(const ConferenceSite& at, const ListRecords& records,
                      SharedWork& work) {
     SenderOrder order = recordsBySender(records.scan.headers, std::move(senders));
     SenderGroups groups{order};
-    std::string block;
     ListRows list{
         order.records.size(),
         [&](PageHasher& hasher, std::size_t row) {
@@ -758,13 +750,12 @@ void writeSenderList(const ConferenceSite& at, const ListRecords& records,
         },
         [&](PagedList& pages, std::size_t row) {
             int record = order.records[row];
-            MessageHeader header = listRecord(records, record, block);
+            MessageHeader header = listRecord(records, record);
             if (headsGroup(order, row)) {
                 findSenderGroup(groups, row);
                 // The group's name as its first message spells it.
-                MessageHeader first = groups.first == row
-                                          ? header
-                                          : listRecord(records, order.records[groups.first], block);
+                MessageHeader first =
+                    groups.first == row ? header : listRecord(records, order.records[groups.first]);
                 appendSenderGroup(pages.output.bytes, pages.senders, fieldValue(first.fromName),
                                   static_cast<int>(groups.end - groups.first));
             }
@@ -809,10 +800,9 @@ std::vector<NewMessage> writeConferenceFeed(const ConferenceSite& at, std::size_
     std::size_t count = std::min<std::size_t>(kept.size(), feedEntryLimit);
     std::vector<FeedPart> parts;
     std::vector<NewMessage> newest;
-    std::string block;
     for (std::size_t back = 0; back < count; ++back) {
         int record = kept[kept.size() - 1 - back];
-        FeedPart part{listRecord(records, record, block), messagePageStem(at, record)};
+        FeedPart part{listRecord(records, record), messagePageStem(at, record)};
         std::uint64_t date = dateKey(part.header.dateStamp);
         newest.push_back({conferenceAt, record, date == UINT64_MAX ? 0 : date, part.stem});
         parts.push_back(std::move(part));
@@ -932,10 +922,9 @@ void writeBoardFeed(const ExportRun& run, const SiteSettings& settings, const Ex
     });
     newest.resize(std::min<std::size_t>(newest.size(), feedEntryLimit));
     std::vector<FeedPart> parts;
-    std::string block;
     for (const NewMessage& one : newest) {
         RecordScan scan = openRecordScan(run.messageBaseDir, conferences[one.conference].number);
-        parts.push_back({readRecord(scan, one.record, block), one.stem});
+        parts.push_back({readHeader(scan.headers, one.record), one.stem});
     }
     const SiteAddress& address = settings.address;
     ExportOutput output;
