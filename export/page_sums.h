@@ -82,10 +82,15 @@ struct PageSumsReader {
 // A reader of `sums` that expects `name` first: a thread's part starts at its first page.
 PageSumsReader pageSumsReader(const PageSums& sums, std::string_view name);
 
-// The first line of the records this program writes: a digest of the program's own file, so that
-// a record written by any other build, which may draw a page otherwise from the same inputs, is
-// never trusted. Empty when the program's file cannot be read: no record is trusted then.
+// The first line of the records this program writes: the build ID the linker made from the
+// program's bytes, read from the program's own notes in memory (or, for a program linked
+// without one, a digest of its file), so that a record written by any other build, which may
+// draw a page otherwise from the same inputs, is never trusted. Empty when neither can be had:
+// no record is trusted then.
 std::string pageSumsRevision();
+
+// The build ID of the running program, in hexadecimal; empty when it was linked without one.
+std::string ownBuildId();
 
 // The record in `folder`, when it is there and was written by the program of `revision`.
 PageSums readPageSums(const ExportDirectory& folder, std::string_view revision);
