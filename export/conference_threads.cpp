@@ -41,10 +41,11 @@ void addExportCounts(ExportSummary& summary, const ExportSummary& counted) {
     summary.removed += counted.removed;
 }
 
-std::size_t threadsForEachConference(std::size_t conferences) {
+std::size_t threadsForEachConference(std::size_t conferences, bool update) {
     std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t sideBySide = std::max<std::size_t>(1, threadCount(conferences));
-    return std::max<std::size_t>(1, cores / sideBySide);
+    std::size_t share = update ? (cores + sideBySide - 1) / sideBySide : cores / sideBySide;
+    return std::max<std::size_t>(1, share);
 }
 
 void checkGoing(const SharedWork& work) {

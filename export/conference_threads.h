@@ -32,8 +32,10 @@ void addExportCounts(ExportSummary& summary, const ExportSummary& counted);
 
 // How many threads each of `conferences` written side by side may take for its own parts: its
 // share of the cores, at least one. Each thread holds buffers of its own, so a machine whose cores
-// the conferences already fill gets no more threads than it has cores.
-std::size_t threadsForEachConference(std::size_t conferences);
+// the conferences already fill gets no more threads than it has cores. An `update` draws few
+// pages and spends its time reading and comparing, not making files, so its share is rounded up:
+// the cores a full export leaves idle go to it, for a few megabytes more.
+std::size_t threadsForEachConference(std::size_t conferences, bool update);
 
 // Runs the jobs of one conference's parts on up to `threads` threads, the calling one among
 // them, each taking the next job when done with one: once all have ended, throws the first

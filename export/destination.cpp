@@ -22,13 +22,15 @@ std::optional<std::string> destinationRefusal(const std::string& messageBaseDir,
 }
 
 ExportDirectory::ExportDirectory(ExportDirectory&& other) noexcept
-    : path(std::move(other.path)), descriptor(std::exchange(other.descriptor, -1)) {}
+    : path(std::move(other.path)), descriptor(std::exchange(other.descriptor, -1)),
+      oldCopies(other.oldCopies) {}
 
 ExportDirectory& ExportDirectory::operator=(ExportDirectory&& other) noexcept {
     if (this != &other) {
         if (descriptor >= 0) ::close(descriptor);
         path = std::move(other.path);
         descriptor = std::exchange(other.descriptor, -1);
+        oldCopies = other.oldCopies;
     }
     return *this;
 }
@@ -51,6 +53,7 @@ ExportDirectory prepareDirectory(const std::string& path) {
 ExportDirectory prepareSubdirectory(const ExportDirectory& parent, const std::string& name) {
     ExportDirectory directory;
     directory.path = destinationPath(parent.path, name);
+    directory.oldCopies = parent.oldCopies;
     if (::mkdirat(parent.descriptor, name.c_str(), 0777) != 0 && errno != EEXIST)
         throwFileError(directory.path, errno);
     directory.descriptor =

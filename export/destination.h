@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "formats/old_copies.h"
+
 // Why `destination` may not be written, or nothing when it may.
 std::optional<std::string> destinationRefusal(const std::string& messageBaseDir,
                                               const std::string& destination);
@@ -21,6 +23,9 @@ inline constexpr const char* linkNotFollowed = "a symbolic link, not followed";
 struct ExportDirectory {
     std::string path; // for the error line
     int descriptor = -1;
+    // Where the earlier files that its files replace go to be removed, when the export gives a
+    // place (formats/old_copies.h); its folders take the same.
+    OldCopies* oldCopies = nullptr;
 
     ExportDirectory() = default;
     ExportDirectory(const ExportDirectory&) = delete;

@@ -29,6 +29,8 @@ void startFile(ExportOutput& output, const std::string& name) {
     output.name = name;
     output.file.durable = false;
     output.unchanged.replacing.durable = false;
+    output.file.oldCopies = nullptr;
+    output.unchanged.replacing.oldCopies = nullptr;
     output.onlyIfChanged = false;
     // No room is set aside: a page of a site is a few kilobytes, and an output that grows to a
     // large piece keeps its room from file to file.
@@ -52,6 +54,8 @@ void openExportOutputIn(ExportOutput& output, const ExportDirectory& directory,
                         const std::string& name, bool onlyIfChanged) {
     startFile(output, destinationPath(directory.path, name));
     output.onlyIfChanged = onlyIfChanged;
+    output.file.oldCopies = directory.oldCopies;
+    output.unchanged.replacing.oldCopies = directory.oldCopies;
     int error = onlyIfChanged ? beginUnchangedIn(directory.descriptor, name, output.unchanged)
                               : beginReplacingIn(directory.descriptor, name, output.file);
     if (error == ELOOP) throw FileError{output.name, linkNotFollowed};

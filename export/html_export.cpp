@@ -10,6 +10,7 @@
 // numbers kept meanwhile (the thread tree, a date key and a sender key a message) and the rows'
 // records read again, so a conference costs a few dozen bytes a message, never its names.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "export/conference_threads.h"
@@ -26,6 +27,7 @@
 #include "formats/atom_feed.h"
 #include "formats/html_pages.h"
 #include "formats/index_rows.h"
+#include "msgbase/file_error.h"
 #include "msgbase/thread_tree.h"
 
 namespace {
@@ -975,9 +977,11 @@ long long removeGoneFiles(const ExportRun& run, const ExportDirectory& site,
 
 void exportHtml(const ExportRun& run, const std::vector<ExportConference>& conferences,
                 ExportSummary& summary, Progress& progress) {
+    OldCopies oldCopies;
     ExportDirectory site = prepareDirectory(run.options.destination);
+    site.oldCopies = &oldCopies;
     SiteSettings settings{run.options.lang, siteAddressOf(run.options.siteUrl), pageSumsRevision(),
-                          threadsForEachConference(conferences.size())};
+                          threadsForEachConference(conferences.size(), run.options.update)};
     summary.update = run.options.update;
     std::vector<ConferenceResult> results =
         exportConferences(run, settings, site, conferences, summary, progress);
@@ -995,4 +999,8 @@ void exportHtml(const ExportRun& run, const std::vector<ExportConference>& confe
     appendIndexTable(index.bytes, rows);
     appendPageEnd(index.bytes);
     finishExportOutput(index);
+    std::string failedName;
+    if (int error = finishOldCopies(oldCopies, failedName))
+        throw FileError{site.path, "an earlier page left as " + failedName +
+                                       " could not be removed: " + std::strerror(error)};
 }

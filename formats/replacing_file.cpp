@@ -88,6 +88,11 @@ int beginTemporary(ReplacingFile& file, const struct stat* earlier) {
     }
     file.descriptor = descriptor;
     keepEarlierMode(earlier, descriptor);
+    file.replacesEarlier = earlier != nullptr;
+    if (earlier != nullptr) {
+        file.earlierDevice = earlier->st_dev;
+        file.earlierInode = earlier->st_ino;
+    }
     return 0;
 }
 
@@ -133,6 +138,33 @@ int flushPending(ReplacingFile& file) {
     return 0;
 }
 
+// Whether `name` in the file's directory is the earlier file the one written replaces.
+bool isEarlierFile(const ReplacingFile& file, const std::string& name) {
+    struct stat status;
+    return ::fstatat(file.directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode) && status.st_dev == file.earlierDevice &&
+           status.st_ino == file.earlierInode;
+}
+
+// Puts the file written in place of the earlier one by an exchange, when it may: the earlier file
+// is then under the temporary's name, and goes to be removed later. Only the earlier file itself
+// goes: anything else put at the name meanwhile (a directory, a FIFO) is exchanged back, and the
+// rename that follows meets it as a rename does. False when nothing was exchanged (the file
+// system may not know the exchange): the rename is left to do.
+bool exchangeWithEarlier(ReplacingFile& file) {
+    if (file.oldCopies == nullptr || !file.replacesEarlier || file.durable) return false;
+    const char* temporary = file.temporary.c_str();
+    const char* path = file.path.c_str();
+    if (::renameat2(file.directory, temporary, file.directory, path, RENAME_EXCHANGE) != 0)
+        return false;
+    if (isEarlierFile(file, file.temporary)) {
+        removeOldCopyLater(*file.oldCopies, file.directory, file.temporary);
+        return true;
+    }
+    // Should even the exchange back fail, what came to the name stays, under the temporary's.
+    return ::renameat2(file.directory, temporary, file.directory, path, RENAME_EXCHANGE) != 0;
+}
+
 int failReplacing(ReplacingFile& file, int error) {
     abandonReplacing(file);
     return error;
@@ -144,7 +176,9 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
     : directory(other.directory), path(std::move(other.path)),
       temporary(std::move(other.temporary)), descriptor(std::exchange(other.descriptor, -1)),
       inPlace(std::exchange(other.inPlace, false)), pending(std::move(other.pending)),
-      durable(other.durable), liveSlot(std::exchange(other.liveSlot, -1)) {
+      durable(other.durable), liveSlot(std::exchange(other.liveSlot, -1)),
+      oldCopies(other.oldCopies), replacesEarlier(std::exchange(other.replacesEarlier, false)),
+      earlierDevice(other.earlierDevice), earlierInode(other.earlierInode) {
     other.temporary.clear();
 }
 
@@ -159,6 +193,10 @@ ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
         pending = std::move(other.pending);
         durable = other.durable;
         liveSlot = std::exchange(other.liveSlot, -1);
+        oldCopies = other.oldCopies;
+        replacesEarlier = std::exchange(other.replacesEarlier, false);
+        earlierDevice = other.earlierDevice;
+        earlierInode = other.earlierInode;
     }
     return *this;
 }
@@ -219,7 +257,7 @@ int commitReplacing(ReplacingFile& file) {
     bool replacing = !file.inPlace;
     if (error == 0 && replacing && file.durable && !syncFully(file.descriptor)) error = errno;
     if (::close(std::exchange(file.descriptor, -1)) != 0 && error == 0) error = errno;
-    if (error == 0 && replacing &&
+    if (error == 0 && replacing && !exchangeWithEarlier(file) &&
         ::renameat(file.directory, file.temporary.c_str(), file.directory, file.path.c_str()) != 0)
         error = errno;
     if (error != 0) return failReplacing(file, error);
@@ -235,6 +273,7 @@ void abandonReplacing(ReplacingFile& file) {
     file.temporary.clear();
     file.pending.clear();
     file.inPlace = false;
+    file.replacesEarlier = false;
 }
 
 void removeTemporariesNow() noexcept {

@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+
+#include "formats/old_copies.h"
 
 // A file being written under a temporary name. Move-only; going away without `commitReplacing`
 // removes the temporary, so no way out (a thrown error included) leaves it behind, and neither
@@ -28,6 +31,14 @@ struct ReplacingFile {
     // the system, as a copy does: a sync a page would cost more than the export itself.
     bool durable = true;
     int liveSlot = -1; // where removeTemporariesNow finds the temporary's name
+    // Where the earlier file goes to be removed, when the writer gives a place: the file then
+    // takes its name by an exchange with it, and the earlier file, under the temporary's name,
+    // is removed there (formats/old_copies.h). Not for a durable file, which is synced anyway.
+    OldCopies* oldCopies = nullptr;
+    // The regular file at `path` when the file was begun, the one it replaces.
+    bool replacesEarlier = false;
+    dev_t earlierDevice = 0;
+    ino_t earlierInode = 0;
 
     ReplacingFile() = default;
     ReplacingFile(const ReplacingFile&) = delete;
@@ -48,7 +59,8 @@ int beginReplacing(const std::string& path, ReplacingFile& file);
 // nothing is followed there, and a link at the name is refused with ELOOP.
 int beginReplacingIn(int directory, const std::string& name, ReplacingFile& file);
 int appendReplacing(ReplacingFile& file, std::string_view bytes);
-// Syncs the file, closes it and renames it over `path`.
+// Syncs the file, closes it and renames it over `path` (or exchanges it with the earlier file
+// there, which goes to `oldCopies`).
 int commitReplacing(ReplacingFile& file);
 // Removes the temporary without touching `path`.
 void abandonReplacing(ReplacingFile& file);

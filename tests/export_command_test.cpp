@@ -351,15 +351,21 @@ TEST(ExportCommand, AClosedPipeAndTheFileSizeLimitAreReasonsNotDeaths) {
     EXPECT_EQ(dir.names(), (std::set<std::string>{"VEYOMR.CFG", "base", "err", "status"}));
 }
 
-pid_t startExport(const fs::path& dir, const std::string& format, const std::string& destination) {
+pid_t startExport(const fs::path& dir, const std::string& format, const std::string& destination,
+                  const std::vector<std::string>& more = {}) {
+    std::vector<std::string> arguments = {exportBinary, format, destination};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0) _exit(125);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(exportBinary.c_str(), exportBinary.c_str(), format.c_str(), destination.c_str(),
-              static_cast<char*>(nullptr));
+        execv(exportBinary.c_str(), argv.data());
         _exit(126);
     }
     return child;
@@ -385,16 +391,28 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
         int status;
         std::string format;
         std::string destination;
+        // An update of a site written in another language: every page is replaced, and the
+        // earlier pages, set aside to be removed, go as the temporaries do.
+        bool update = false;
     };
-    const Case cases[] = {{SIGINT, 130, "json", "out.json"}, {SIGTERM, 143, "json", "out.json"},
-                          {SIGHUP, 129, "json", "out.json"}, {SIGQUIT, 131, "json", "out.json"},
-                          {SIGINT, 130, "html", "site"},     {SIGHUP, 129, "html", "site"},
-                          {SIGINT, 130, "sqlite", "out.db"}, {SIGTERM, 143, "sqlite", "out.db"},
-                          {SIGINT, 130, "maildir", "md"},    {SIGQUIT, 131, "maildir", "md"}};
+    const Case cases[] = {{SIGINT, 130, "json", "out.json"},    {SIGTERM, 143, "json", "out.json"},
+                          {SIGHUP, 129, "json", "out.json"},    {SIGQUIT, 131, "json", "out.json"},
+                          {SIGINT, 130, "html", "site"},        {SIGHUP, 129, "html", "site"},
+                          {SIGTERM, 143, "html", "site", true}, {SIGINT, 130, "sqlite", "out.db"},
+                          {SIGTERM, 143, "sqlite", "out.db"},   {SIGINT, 130, "maildir", "md"},
+                          {SIGQUIT, 131, "maildir", "md"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + std::to_string(c.signal));
         fs::remove_all(dir.path / c.destination);
-        pid_t child = startExport(dir.path, c.format, c.destination);
+        if (c.update) {
+            pid_t earlier = startExport(dir.path, c.format, c.destination, {"--lang", "fr"});
+            int status = 0;
+            waitpid(earlier, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        pid_t child = startExport(dir.path, c.format, c.destination,
+                                  c.update ? std::vector<std::string>{"--update"}
+                                           : std::vector<std::string>{});
         bool caught = false;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!caught && std::chrono::steady_clock::now() < deadline) {
@@ -421,7 +439,9 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
         if (c.format != "html" && c.format != "maildir") {
             EXPECT_FALSE(fs::exists(dir.path / c.destination));
         }
-        EXPECT_FALSE(fs::exists(dir.path / c.destination / "index.html"));
+        if (!c.update) {
+            EXPECT_FALSE(fs::exists(dir.path / c.destination / "index.html"));
+        }
     }
 }
 

@@ -254,4 +254,106 @@ TEST(ReplacingFile, IsWrittenInPiecesAndIsGoneUnlessCommitted) {
     EXPECT_EQ(dir.names(), std::set<std::string>{"A"});
 }
 
+// An export's page over an earlier one is exchanged with it, and the earlier file is removed on
+// the old copies' thread: the page holds the new bytes at once, and once the copies are finished
+// the earlier file is gone, its blocks with it, and no name is left behind. A name the earlier
+// file no longer holds when the page is committed (a directory put there meanwhile) is met as
+// the rename meets it, and nothing that was put there is moved or removed.
+TEST(ReplacingFile, AnEarlierFileGivenToOldCopiesIsExchangedAndRemovedLater) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> meanwhile;
+        int commitError;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {"the earlier file stands", [](const fs::path&) {}, 0, {"keep", "page"}},
+        {"a directory in its place",
+         [](const fs::path& dir) {
+             fs::rename(dir / "page", dir / "moved");
+             fs::create_directory(dir / "page");
+         },
+         EISDIR,
+         {"keep", "moved", "page"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardDir dir("old-copies");
+        dir.write("page", "earlier");
+        // A second name of the earlier file shows whether its other name is removed.
+        fs::create_hard_link(dir.path / "page", dir.path / "keep");
+        int directory = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(directory, 0);
+        OldCopies copies;
+        {
+            ReplacingFile file;
+            file.durable = false;
+            file.oldCopies = &copies;
+            ASSERT_EQ(beginReplacingIn(directory, "page", file), 0);
+            ASSERT_EQ(appendReplacing(file, "new"), 0);
+            c.meanwhile(dir.path);
+            EXPECT_EQ(commitReplacing(file), c.commitError);
+        }
+        ::close(directory);
+        std::string failedName;
+        EXPECT_EQ(finishOldCopies(copies, failedName), 0) << failedName;
+        EXPECT_EQ(dir.names(), c.names);
+        EXPECT_EQ(dir.read("keep"), "earlier");
+        EXPECT_EQ(fs::hard_link_count(dir.path / "keep"), c.commitError == 0 ? 1u : 2u);
+        if (c.commitError == 0) {
+            EXPECT_EQ(dir.read("page"), "new");
+        } else {
+            EXPECT_TRUE(fs::is_directory(dir.path / "page"));
+        }
+    }
+}
+
+// A copy that cannot be removed is told by its name once the copies are finished; the others
+// are removed all the same.
+TEST(OldCopies, AFailedRemovalIsToldWhenFinished) {
+    BoardDir dir("old-copies-failed");
+    dir.write("a.tmp", "a");
+    dir.write("c.tmp", "c");
+    int directory = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    OldCopies copies;
+    for (const char* name : {"a.tmp", "b.tmp", "c.tmp"})
+        removeOldCopyLater(copies, directory, name);
+    ::close(directory); // the copies hold the directory open themselves
+    std::string failedName;
+    EXPECT_EQ(finishOldCopies(copies, failedName), ENOENT);
+    EXPECT_EQ(failedName, "b.tmp");
+    EXPECT_TRUE(dir.names().empty());
+}
+
+std::size_t openDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// Copies made faster than the thread removes them (a site written again over itself) hold at
+// most so many descriptors: past that, each is removed where it is given.
+TEST(OldCopies, ManyAtOnceHoldAFewDescriptorsAndAllGo) {
+    BoardDir dir("old-copies-many");
+    constexpr int count = 2000;
+    for (int at = 0; at < count; ++at)
+        dir.write(std::to_string(at) + ".tmp", "old");
+    int directory = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    std::size_t before = openDescriptors();
+    OldCopies copies;
+    std::size_t most = 0;
+    for (int at = 0; at < count; ++at) {
+        removeOldCopyLater(copies, directory, std::to_string(at) + ".tmp");
+        if (at % 100 == 99) most = std::max(most, openDescriptors());
+    }
+    ::close(directory);
+    std::string failedName;
+    EXPECT_EQ(finishOldCopies(copies, failedName), 0) << failedName;
+    EXPECT_LE(most, before + oldCopiesQueuedMost + 1);
+    EXPECT_TRUE(dir.names().empty());
+}
+
 } // namespace
