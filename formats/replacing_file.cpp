@@ -96,6 +96,31 @@ int beginTemporary(ReplacingFile& file, const struct stat* earlier) {
     return 0;
 }
 
+// Whether the files this process holds open can be named through /proc, the one way an
+// unprivileged program gives an unnamed file its name.
+bool canLinkUnnamed() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// A file with no name in the held directory, where the file system knows of such files.
+bool beginUnnamed(ReplacingFile& file) {
+    if (!canLinkUnnamed()) return false;
+    int descriptor = ::openat(file.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor < 0) return false;
+    file.descriptor = descriptor;
+    file.unnamed = true;
+    return true;
+}
+
+// The unnamed file takes its name; a name something else took meanwhile is left to it.
+int linkUnnamed(ReplacingFile& file) {
+    std::string self = "/proc/self/fd/" + std::to_string(file.descriptor);
+    if (::linkat(AT_FDCWD, self.c_str(), file.directory, file.path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return errno;
+    return 0;
+}
+
 // A device or a FIFO takes the bytes where it is. O_NONBLOCK: a FIFO that nobody reads is
 // refused at once (ENXIO) instead of being waited on for ever; the writes then wait for the
 // reader as writes to a pipe do. O_NOCTTY: a terminal written to does not become ours.
@@ -177,7 +202,8 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
       temporary(std::move(other.temporary)), descriptor(std::exchange(other.descriptor, -1)),
       inPlace(std::exchange(other.inPlace, false)), pending(std::move(other.pending)),
       durable(other.durable), liveSlot(std::exchange(other.liveSlot, -1)),
-      oldCopies(other.oldCopies), replacesEarlier(std::exchange(other.replacesEarlier, false)),
+      oldCopies(other.oldCopies), unnamed(std::exchange(other.unnamed, false)),
+      replacesEarlier(std::exchange(other.replacesEarlier, false)),
       earlierDevice(other.earlierDevice), earlierInode(other.earlierInode) {
     other.temporary.clear();
 }
@@ -194,6 +220,7 @@ ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
         durable = other.durable;
         liveSlot = std::exchange(other.liveSlot, -1);
         oldCopies = other.oldCopies;
+        unnamed = std::exchange(other.unnamed, false);
         replacesEarlier = std::exchange(other.replacesEarlier, false);
         earlierDevice = other.earlierDevice;
         earlierInode = other.earlierInode;
@@ -231,7 +258,7 @@ int beginReplacingIn(int directory, const std::string& name, ReplacingFile& file
     struct stat status;
     if (::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) return errno;
-        return beginTemporary(file, nullptr);
+        return beginUnnamed(file) ? 0 : beginTemporary(file, nullptr);
     }
     if (S_ISLNK(status.st_mode)) return ELOOP;
     return beginOver(file, status, O_NOFOLLOW);
@@ -256,8 +283,10 @@ int commitReplacing(ReplacingFile& file) {
     // A device or a FIFO has taken the bytes as they came: nothing to sync or put in place.
     bool replacing = !file.inPlace;
     if (error == 0 && replacing && file.durable && !syncFully(file.descriptor)) error = errno;
+    if (error == 0 && file.unnamed) error = linkUnnamed(file);
+    file.unnamed = false;
     if (::close(std::exchange(file.descriptor, -1)) != 0 && error == 0) error = errno;
-    if (error == 0 && replacing && !exchangeWithEarlier(file) &&
+    if (error == 0 && replacing && !file.temporary.empty() && !exchangeWithEarlier(file) &&
         ::renameat(file.directory, file.temporary.c_str(), file.directory, file.path.c_str()) != 0)
         error = errno;
     if (error != 0) return failReplacing(file, error);
@@ -273,6 +302,7 @@ void abandonReplacing(ReplacingFile& file) {
     file.temporary.clear();
     file.pending.clear();
     file.inPlace = false;
+    file.unnamed = false;
     file.replacesEarlier = false;
 }
 

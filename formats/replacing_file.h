@@ -35,6 +35,9 @@ struct ReplacingFile {
     // takes its name by an exchange with it, and the earlier file, under the temporary's name,
     // is removed there (formats/old_copies.h). Not for a durable file, which is synced anyway.
     OldCopies* oldCopies = nullptr;
+    // Written with no name at all (O_TMPFILE), to take `path` by a link once complete: nothing
+    // at `path` to replace, and nothing to remove should the program end before.
+    bool unnamed = false;
     // The regular file at `path` when the file was begun, the one it replaces.
     bool replacesEarlier = false;
     dev_t earlierDevice = 0;
@@ -56,7 +59,10 @@ struct ReplacingFile {
 // leads nowhere is refused (ENOENT) rather than made to lead somewhere.
 int beginReplacing(const std::string& path, ReplacingFile& file);
 // A name of the program's own choosing in a directory its owner holds open (an export's pages):
-// nothing is followed there, and a link at the name is refused with ELOOP.
+// nothing is followed there, and a link at the name is refused with ELOOP. Where nothing is at
+// the name yet, the file is written with no name and linked there at the commit, which costs
+// the file system half of a temporary's making and renaming; a name taken meanwhile is not
+// replaced then, and the commit fails with EEXIST.
 int beginReplacingIn(int directory, const std::string& name, ReplacingFile& file);
 int appendReplacing(ReplacingFile& file, std::string_view bytes);
 // Syncs the file, closes it and renames it over `path` (or exchanges it with the earlier file

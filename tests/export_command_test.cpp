@@ -391,20 +391,28 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
         int status;
         std::string format;
         std::string destination;
-        // An update of a site written in another language: every page is replaced, and the
-        // earlier pages, set aside to be removed, go as the temporaries do.
+        // Written over an earlier export of itself in another language, so that its files are
+        // replaced, by temporaries of their own (a file made where none was has no name until
+        // complete, and nothing to leave behind); with --update the earlier pages, set aside to
+        // be removed, go as the temporaries do.
+        bool overEarlier = false;
         bool update = false;
     };
-    const Case cases[] = {{SIGINT, 130, "json", "out.json"},    {SIGTERM, 143, "json", "out.json"},
-                          {SIGHUP, 129, "json", "out.json"},    {SIGQUIT, 131, "json", "out.json"},
-                          {SIGINT, 130, "html", "site"},        {SIGHUP, 129, "html", "site"},
-                          {SIGTERM, 143, "html", "site", true}, {SIGINT, 130, "sqlite", "out.db"},
-                          {SIGTERM, 143, "sqlite", "out.db"},   {SIGINT, 130, "maildir", "md"},
+    const Case cases[] = {{SIGINT, 130, "json", "out.json"},
+                          {SIGTERM, 143, "json", "out.json"},
+                          {SIGHUP, 129, "json", "out.json"},
+                          {SIGQUIT, 131, "json", "out.json"},
+                          {SIGINT, 130, "html", "site", true},
+                          {SIGHUP, 129, "html", "site", true},
+                          {SIGTERM, 143, "html", "site", true, true},
+                          {SIGINT, 130, "sqlite", "out.db"},
+                          {SIGTERM, 143, "sqlite", "out.db"},
+                          {SIGINT, 130, "maildir", "md"},
                           {SIGQUIT, 131, "maildir", "md"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + std::to_string(c.signal));
         fs::remove_all(dir.path / c.destination);
-        if (c.update) {
+        if (c.overEarlier) {
             pid_t earlier = startExport(dir.path, c.format, c.destination, {"--lang", "fr"});
             int status = 0;
             waitpid(earlier, &status, 0);
@@ -439,7 +447,7 @@ TEST(ExportCommand, EndingSignalsRemoveTheTemporariesAndEndWithTheirStatus) {
         if (c.format != "html" && c.format != "maildir") {
             EXPECT_FALSE(fs::exists(dir.path / c.destination));
         }
-        if (!c.update) {
+        if (!c.overEarlier) {
             EXPECT_FALSE(fs::exists(dir.path / c.destination / "index.html"));
         }
     }

@@ -254,6 +254,57 @@ TEST(ReplacingFile, IsWrittenInPiecesAndIsGoneUnlessCommitted) {
     EXPECT_EQ(dir.names(), std::set<std::string>{"A"});
 }
 
+// A new name in a held directory is written with no name at all until committed: nothing shows
+// in the directory meanwhile, and nothing is left when the file is dropped. A name that something
+// else takes meanwhile stays that thing's.
+TEST(ReplacingFile, ANewNameInAHeldDirectoryIsWrittenWithNoNameUntilCommitted) {
+    struct Case {
+        const char* what;
+        std::function<void(BoardDir&)> meanwhile;
+        bool commit;
+        int commitError;
+        std::set<std::string> names;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"committed", [](BoardDir&) {}, true, 0, {"page"}, "made"},
+        {"dropped", [](BoardDir&) {}, false, 0, {}, ""},
+        {"the name taken meanwhile",
+         [](BoardDir& dir) { dir.write("page", "theirs"); },
+         true,
+         EEXIST,
+         {"page"},
+         "theirs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardDir dir("unnamed");
+        int directory = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(directory, 0);
+        int probe = ::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (probe < 0) {
+            ::close(directory);
+            GTEST_SKIP() << "this file system makes no unnamed files: " << std::strerror(errno);
+        }
+        ::close(probe);
+        {
+            ReplacingFile file;
+            ASSERT_EQ(beginReplacingIn(directory, "page", file), 0);
+            ASSERT_EQ(appendReplacing(file, "made"), 0);
+            EXPECT_TRUE(dir.names().empty());
+            c.meanwhile(dir);
+            if (c.commit) {
+                EXPECT_EQ(commitReplacing(file), c.commitError);
+            }
+        }
+        ::close(directory);
+        EXPECT_EQ(dir.names(), c.names);
+        if (!c.page.empty()) {
+            EXPECT_EQ(dir.read("page"), c.page);
+        }
+    }
+}
+
 // An export's page over an earlier one is exchanged with it, and the earlier file is removed on
 // the old copies' thread: the page holds the new bytes at once, and once the copies are finished
 // the earlier file is gone, its blocks with it, and no name is left behind. A name the earlier
