@@ -10,15 +10,16 @@ namespace {
 
 constexpr std::size_t largePiece = 1 << 20;
 
+// Gives 0 or the errno of the write that failed.
+int sendBytes(ExportOutput& output, std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    if (output.standardOutput) return writeFully(STDOUT_FILENO, bytes) ? 0 : errno;
+    if (output.onlyIfChanged) return appendUnchanged(output.unchanged, bytes);
+    return appendReplacing(output.file, bytes);
+}
+
 void send(ExportOutput& output) {
-    if (output.bytes.empty()) return;
-    int error = 0;
-    if (output.standardOutput)
-        error = writeFully(STDOUT_FILENO, output.bytes) ? 0 : errno;
-    else if (output.onlyIfChanged)
-        error = appendUnchanged(output.unchanged, output.bytes);
-    else
-        error = appendReplacing(output.file, output.bytes);
+    int error = sendBytes(output, output.bytes);
     output.bytes.clear();
     if (error != 0) throwFileError(output.name, error);
 }
@@ -64,6 +65,15 @@ void openExportOutputIn(ExportOutput& output, const ExportDirectory& directory,
 
 void flushIfLarge(ExportOutput& output) {
     if (output.bytes.size() >= largePiece) send(output);
+}
+
+void appendToExportOutput(ExportOutput& output, std::string_view bytes) {
+    if (output.bytes.size() + bytes.size() < largePiece) {
+        output.bytes += bytes;
+        return;
+    }
+    send(output);
+    if (int error = sendBytes(output, bytes)) throwFileError(output.name, error);
 }
 
 bool finishExportOutput(ExportOutput& output) {

@@ -28,6 +28,8 @@ void openExportOutputIn(ExportOutput& output, const ExportDirectory& directory,
                         const std::string& name, bool onlyIfChanged = false);
 // Sends what `bytes` holds once it has grown large.
 void flushIfLarge(ExportOutput& output);
+// `bytes` after what `bytes` holds: a large piece goes out as it is, not copied in first.
+void appendToExportOutput(ExportOutput& output, std::string_view bytes);
 // Sends the rest, and gives a file its name. False when an update left an earlier file of the
 // same bytes as it was.
 bool finishExportOutput(ExportOutput& output);

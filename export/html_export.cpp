@@ -407,9 +407,8 @@ void finishPageSums(const ConferenceSite& at, const ExportDirectory& folder,
     openExportOutputIn(record, folder, pageSumsName, at.run.options.update);
     appendPageSumsStart(record.bytes, sums.revision);
     for (PageSumsPart* part : parts) {
-        record.bytes += part->next;
+        appendToExportOutput(record, part->next);
         part->next = std::string();
-        flushIfLarge(record);
     }
     finishExportOutput(record);
 }
@@ -545,6 +544,9 @@ void writeMessagesPart(const ConferenceSite& at, const ExportDirectory& folder,
     }
 }
 
+// Room enough for the line a page takes in the record of pages, most of the time.
+constexpr std::size_t pageSumLineRoom = 112;
+
 // The fewest messages a part of a conference's pages holds: a smaller conference is one part.
 constexpr std::size_t messagesPartLeast = 2048;
 
@@ -566,6 +568,9 @@ std::vector<MessagesPart> writeMessages(const ConferenceSite& at, const ExportDi
         part.end = kept.size() * (index + 1) / partCount;
         if (part.first < part.end)
             part.sums = pageSumsPart(sums, messagePageName(at, kept[part.first]));
+        // The part's lines of the next record, room for all of them at once: grown a line at a
+        // time, the string was copied to ever larger blocks, each new to the process.
+        part.sums.next.reserve((part.end - part.first) * pageSumLineRoom);
         jobs.push_back([&, &part = part] {
             writeMessagesPart(at, folder, scan, text, keys.headerDigests, part, work);
         });
@@ -860,21 +865,29 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
         addExportCounts(summary, part.summary);
 
     // The lists and the feed, side by side on the threads the conference may take: they only read
-    // the board's files. The sender list, the slowest to draw, goes first.
+    // the board's files. The sender list, the slowest to draw, goes first. An update's removal of
+    // the pages gone goes beside them: the folder's pages are all written by now.
     int number = conference.number;
     PageSumsPart recordList = pageSumsPart(sums, listPageName(number, SiteList::records, 1));
     PageSumsPart threadList = pageSumsPart(sums, listPageName(number, SiteList::threads, 1));
     PageSumsPart dateList = pageSumsPart(sums, listPageName(number, SiteList::dates, 1));
     PageSumsPart senderList = pageSumsPart(sums, listPageName(number, SiteList::senders, 1));
     ConferenceResult result;
+    long long removed = 0;
     ListRecords records{at, scan, messages};
     runTogether(
         {[&] { writeSenderList(at, records, std::move(keys.senders), keys, senderList, work); },
          [&] { writeThreadList(at, records, keys, threadList, work); },
          [&] { writeRecordList(at, records, keys, recordList, work); },
          [&] { writeDateList(at, records, std::move(keys.dates), keys, dateList, work); },
-         [&] { result.newest = writeConferenceFeed(at, conferenceAt, records, text); }},
+         [&] { result.newest = writeConferenceFeed(at, conferenceAt, records, text); },
+         [&] {
+             if (run.options.update && !links.kept.empty())
+                 removed = removeGonePages(
+                     folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
+         }},
         at.settings.conferenceThreads, work);
+    summary.removed += removed;
     std::vector<PageSumsPart*> parts;
     for (MessagesPart& part : messages) {
         part.held = HeldHeaders();
@@ -883,9 +896,6 @@ ConferenceResult exportConference(const ExportRun& run, const SiteSettings& sett
     for (PageSumsPart* list : {&recordList, &threadList, &dateList, &senderList})
         parts.push_back(list);
     finishPageSums(at, folder, sums, parts);
-    if (run.options.update && !links.kept.empty())
-        summary.removed += removeGonePages(
-            folder, [&](const MessagePageKey& key) { return isCurrentPage(at, key); });
     result.keptCount = links.kept.size();
     result.row = IndexRow{conference.number,
                           conference.name,

@@ -240,15 +240,21 @@ PageSumsReader pageSumsReader(const PageSums& sums, std::string_view name) {
 std::optional<PageSum> findPageSum(PageSumsReader& reader, std::string_view name) {
     if (reader.sums == nullptr) return std::nullopt;
     std::string_view lines = reader.sums->lines;
-    // The next line in order first, the page usually asked for.
-    std::size_t end = lines.find('\n', reader.next);
-    if (!reader.indexed && end != std::string_view::npos) {
-        auto line = parseLine(lines.substr(reader.next, end - reader.next));
-        if (line && line->first == name) {
+    // The next line in order first, the page usually asked for, then a few lines on: a page
+    // missing from the record (a new message's) is passed over without the record being indexed.
+    std::size_t end = std::string_view::npos;
+    for (std::size_t at = reader.next, looked = 0;
+         !reader.indexed && looked < pageSumsLookAhead &&
+         (end = lines.find('\n', at)) != std::string_view::npos;
+         at = end + 1, ++looked) {
+        std::string_view text = lines.substr(at, end - at);
+        if (!text.starts_with(name) || text.substr(name.size(), 1) != " ") continue;
+        if (auto line = parseLine(text); line && line->first == name) {
             reader.next = end + 1;
             return line->second;
         }
     }
+    if (!reader.indexed && ++reader.misses <= pageSumsMissesUnindexed) return std::nullopt;
     if (!reader.indexed) {
         reader.byName.reserve(
             static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')));

@@ -70,14 +70,19 @@ struct PageSums {
 };
 
 // One thread's way through a record. An update asks for the pages in the order the export wrote
-// them before, so the lines are read one by one as they are asked for; only a page asked for out
-// of that order has every line read into a table by name.
+// them before, so the lines are read one by one as they are asked for, a page the record lacks
+// looked for a few lines on and then taken as new; only a record whose pages keep being missed
+// there (one of another order) has every line read into a table by name.
 struct PageSumsReader {
     const PageSums* sums = nullptr;
     std::size_t next = 0; // where the line of the page asked for next in order starts
+    int misses = 0;       // pages not found in order
     bool indexed = false; // whether `byName` holds every line
     std::unordered_map<std::string, PageSum> byName;
 };
+
+inline constexpr std::size_t pageSumsLookAhead = 8;
+inline constexpr int pageSumsMissesUnindexed = 32;
 
 // A reader of `sums` that expects `name` first: a thread's part starts at its first page.
 PageSumsReader pageSumsReader(const PageSums& sums, std::string_view name);
