@@ -83,14 +83,35 @@ void appendNumber(std::string& out, std::int64_t number) {
 
 void startPageDigest(PageHasher& hasher) {
     XXH3_128bits_reset(&hasher.state);
+    hasher.pendingSize = 0;
 }
 
+namespace {
+
+void flushPending(PageHasher& hasher) {
+    if (hasher.pendingSize == 0) return;
+    XXH3_128bits_update(&hasher.state, hasher.pending.data(), hasher.pendingSize);
+    hasher.pendingSize = 0;
+}
+
+} // namespace
+
 void addToPageDigest(PageHasher& hasher, std::string_view bytes) {
-    XXH3_128bits_update(&hasher.state, bytes.data(), bytes.size());
+    if (bytes.size() > hasher.pending.size() - hasher.pendingSize) {
+        flushPending(hasher);
+        if (bytes.size() >= hasher.pending.size()) {
+            XXH3_128bits_update(&hasher.state, bytes.data(), bytes.size());
+            return;
+        }
+    }
+    std::memcpy(hasher.pending.data() + hasher.pendingSize, bytes.data(), bytes.size());
+    hasher.pendingSize += bytes.size();
 }
 
 void addCountToPageDigest(PageHasher& hasher, std::uint64_t count) {
-    XXH3_128bits_update(&hasher.state, &count, sizeof count);
+    char bytes[sizeof count];
+    std::memcpy(bytes, &count, sizeof count);
+    addToPageDigest(hasher, std::string_view(bytes, sizeof bytes));
 }
 
 void addFramedToPageDigest(PageHasher& hasher, std::string_view bytes) {
@@ -109,7 +130,14 @@ void addHeaderToPageDigest(PageHasher& hasher, const MessageHeader& header) {
 }
 
 PageDigest pageDigestOf(const PageHasher& hasher) {
-    XXH128_hash_t hash = XXH3_128bits_digest(&hasher.state);
+    XXH128_hash_t hash{};
+    if (hasher.pendingSize == 0) {
+        hash = XXH3_128bits_digest(&hasher.state);
+    } else {
+        XXH3_state_t state = hasher.state;
+        XXH3_128bits_update(&state, hasher.pending.data(), hasher.pendingSize);
+        hash = XXH3_128bits_digest(&state);
+    }
     return {hash.high64, hash.low64};
 }
 

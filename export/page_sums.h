@@ -11,6 +11,8 @@
 // The record is only ever a shortcut: a missing, truncated or foreign one costs time, never a
 // wrong page. It is a text file of the site's own, one line a page, written like every other
 // file of the site (replaced whole, or left as it is when it would not change).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +39,11 @@ struct PageDigest {
 // collision, since it is compared only with what this export drew before from the same board.
 struct PageHasher {
     XXH3_state_t state{};
+    // Small pieces gathered before they go to the state: a page's digest takes dozens of pieces
+    // of a few bytes (its links, its header's fields), and a call into the state costs more than
+    // such a piece. The digest is the same as of the pieces one by one.
+    std::array<char, 512> pending; // NOLINT(cppcoreguidelines-pro-type-member-init): filled first
+    std::size_t pendingSize = 0;
 };
 void startPageDigest(PageHasher& hasher);
 void addToPageDigest(PageHasher& hasher, std::string_view bytes);
