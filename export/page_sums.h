@@ -42,7 +42,7 @@ struct PageHasher {
     // Small pieces gathered before they go to the state: a page's digest takes dozens of pieces
     // of a few bytes (its links, its header's fields), and a call into the state costs more than
     // such a piece. The digest is the same as of the pieces one by one.
-    std::array<char, 512> pending; // NOLINT(cppcoreguidelines-pro-type-member-init): filled first
+    std::array<char, 512> pending; // filled before it is read
     std::size_t pendingSize = 0;
 };
 void startPageDigest(PageHasher& hasher);
