@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -37,12 +38,21 @@ void removeQueued(OldCopies& copies) {
 }
 
 // The thread takes no signal: the program's threads that write hear them.
-void startRemover(OldCopies& copies) {
+// Whether the thread runs, started now if need be: a system that cannot start one more thread
+// leaves the copies to their writers.
+bool startRemover(OldCopies& copies) {
+    if (copies.remover.joinable()) return true;
     sigset_t all, before;
     sigfillset(&all);
     ::pthread_sigmask(SIG_BLOCK, &all, &before);
-    copies.remover = std::thread(removeQueued, std::ref(copies));
+    bool started = true;
+    try {
+        copies.remover = std::thread(removeQueued, std::ref(copies));
+    } catch (const std::system_error&) {
+        started = false;
+    }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return started;
 }
 
 void endRemover(OldCopies& copies) {
@@ -63,10 +73,9 @@ OldCopies::~OldCopies() {
 void removeOldCopyLater(OldCopies& copies, int directory, const std::string& name) {
     {
         std::lock_guard<std::mutex> guard(copies.lock);
-        if (copies.queued.size() < oldCopiesQueuedMost) {
+        if (copies.queued.size() < oldCopiesQueuedMost && startRemover(copies)) {
             OldCopy copy{::fcntl(directory, F_DUPFD_CLOEXEC, 0), name};
             if (copy.directory >= 0) {
-                if (!copies.remover.joinable()) startRemover(copies);
                 copies.queued.push_back(std::move(copy));
                 copies.waiting.notify_one();
                 return;
