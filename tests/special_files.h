@@ -1,8 +1,8 @@
 #pragma once
 // What may stand where the programs write a file, other than a file: a FIFO with its reader, a
-// device node of the test's own (never the system's /dev/null: a writer that replaced what it
-// found would leave a regular file there for every program on the machine), and how to tell
-// afterwards what a name is.
+// null device the test makes itself (never /dev/null itself: a writer that replaced what it
+// found there would leave a regular file in its place for every program on the machine), and
+// how to tell afterwards what a name is.
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
