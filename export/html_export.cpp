@@ -569,7 +569,7 @@ std::vector<MessagesPart> writeMessages(const ConferenceSite& at, const ExportDi
         if (part.first < part.end)
             part.sums = pageSumsPart(sums, messagePageName(at, kept[part.first]));
         // The part's lines of the next record, room for all of them at once: grown a line at a
-        // time, the string was copied to ever larger blocks, each new to the process.
+        // time, the string would be copied to ever larger blocks, each new to the process.
         part.sums.next.reserve((part.end - part.first) * pageSumLineRoom);
         jobs.push_back([&, &part = part] {
             writeMessagesPart(at, folder, scan, text, keys.headerDigests, part, work);

@@ -101,9 +101,6 @@ PageSumsReader pageSumsReader(const PageSums& sums, std::string_view name);
 // no record is trusted then.
 std::string pageSumsRevision();
 
-// The build ID of the running program, in hexadecimal; empty when it was linked without one.
-std::string ownBuildId();
-
 // The record in `folder`, when it is there and was written by the program of `revision`.
 PageSums readPageSums(const ExportDirectory& folder, std::string_view revision);
 // The line of the page named so, if the record has one; lines that do not read as a page's are

@@ -37,9 +37,8 @@ void removeQueued(OldCopies& copies) {
     }
 }
 
-// The thread takes no signal: the program's threads that write hear them.
 // Whether the thread runs, started now if need be: a system that cannot start one more thread
-// leaves the copies to their writers.
+// leaves the copies to their writers. The thread takes no signal: the writers hear them.
 bool startRemover(OldCopies& copies) {
     if (copies.remover.joinable()) return true;
     sigset_t all, before;

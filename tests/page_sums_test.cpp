@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export/page_sums.h"
+#include "export/program_build_id.h"
 
 namespace {
 
